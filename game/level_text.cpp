@@ -1,0 +1,21 @@
+#include "game/level_text.h"
+
+namespace tolvane {
+
+std::string LevelText(const LevelGrid &grid, int k)
+{
+    constexpr const char *LineEnd = "\r\n";
+    std::string text = "Tolvane level " + std::to_string(k) + " {" + LineEnd;
+    for (int r = 0; r < LevelRows; ++r) {
+        for (int c = 0; c < LevelColumns; ++c) {
+            text += std::to_string(grid[static_cast<std::size_t>(r * LevelColumns + c)]);
+            const bool lastOfGrid = r == LevelRows - 1 && c == LevelColumns - 1;
+            if (!lastOfGrid)
+                text += c == LevelColumns - 1 ? "," : ", ";
+        }
+        text += LineEnd;
+    }
+    return text + "}" + LineEnd;
+}
+
+} // namespace tolvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/format.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tolvane {
+
+// One level: LevelRows rows of LevelColumns tile codes, row after row; the
+// cell of row r, column c is byte LevelColumns * r + c.
+using LevelGrid = std::array<std::uint8_t, LevelGridSize>;
+
+// One of the window's ten rows: whether it takes part in a save, and the
+// text of its path box. Slot k belongs to level table entry k.
+struct LevelSlot {
+    bool selected = false;
+    std::string path;
+};
+
+using LevelSlots = std::array<LevelSlot, LevelCount>;
+
+} // namespace tolvane

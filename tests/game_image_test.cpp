@@ -1,0 +1,75 @@
+#include "game/game_image.h"
+#include "game/game_template.h"
+
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tolvane {
+namespace {
+
+TEST(GameTemplateTest, CarriesTheFactsThatRecogniseTheGameFile)
+{
+    const auto bytes = GameTemplate();
+    ASSERT_EQ(EmbeddedTemplateSize(), GameImageSize);
+    EXPECT_TRUE(std::equal(FxeMagic.begin(), FxeMagic.end(), bytes.begin()));
+    const std::uint32_t length = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<std::uint32_t>(bytes[7]) << 24;
+    EXPECT_EQ(length, FxeLengthValue);
+    EXPECT_TRUE(std::equal(Level1FirstRow.begin(), Level1FirstRow.end(), bytes.begin() + LevelTableOffset));
+    for (int k = 1; k <= LevelCount; ++k) {
+        const LevelGrid level = GameImage().Level(k);
+        EXPECT_TRUE(std::all_of(level.begin(), level.end(), [](auto code) { return code < BuiltInTileCodes; }))
+            << "level " << k;
+    }
+}
+
+TEST(GameImageTest, StartsAsACopyOfTheTemplate)
+{
+    const GameImage image;
+    EXPECT_TRUE(std::ranges::equal(image.Bytes(), GameTemplate()));
+    EXPECT_NE(image.Bytes().data(), GameTemplate().data());
+}
+
+TEST(GameImageTest, PlaceLevelChangesExactlyItsEntry)
+{
+    for (int k : {1, 3, LevelCount}) {
+        GameImage image;
+        const LevelGrid grid = test::SampleGrid(static_cast<std::uint8_t>(k));
+        image.PlaceLevel(k, grid);
+        const auto before = GameTemplate();
+        const auto after = image.Bytes();
+        const std::size_t begin = LevelEntryOffset(k);
+        for (std::size_t i = 0; i < GameImageSize; ++i) {
+            if (i >= begin && i < begin + LevelGridSize)
+                ASSERT_EQ(after[i], grid[i - begin]) << "level " << k << ", byte " << i;
+            else
+                ASSERT_EQ(after[i], before[i]) << "level " << k << ", byte " << i;
+        }
+        EXPECT_EQ(image.Level(k), grid);
+    }
+}
+
+TEST(GameImageTest, PlacingAgainReplacesAndOtherEntriesStay)
+{
+    GameImage image;
+    image.PlaceLevel(3, test::SampleGrid(1));
+    image.PlaceLevel(4, test::SampleGrid(2));
+    image.PlaceLevel(3, test::SampleGrid(5));
+    EXPECT_EQ(image.Level(3), test::SampleGrid(5));
+    EXPECT_EQ(image.Level(4), test::SampleGrid(2));
+    EXPECT_EQ(image.Level(5), GameImage().Level(5));
+}
+
+TEST(GameImageTest, RefusesEntriesOutsideTheTable)
+{
+    GameImage image;
+    EXPECT_THROW(image.PlaceLevel(0, test::SampleGrid(0)), std::out_of_range);
+    EXPECT_THROW(image.PlaceLevel(LevelCount + 1, test::SampleGrid(0)), std::out_of_range);
+    EXPECT_TRUE(std::ranges::equal(image.Bytes(), GameTemplate()));
+}
+
+} // namespace
+} // namespace tolvane

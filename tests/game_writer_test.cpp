@@ -1,0 +1,276 @@
+#include "game/game_writer.h"
+
+#include "game/game_template.h"
+#include "game/level_reader.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+
+namespace tolvane {
+namespace {
+
+using platform::InOutError;
+using test::Bytes;
+
+Bytes Template()
+{
+    return Bytes(GameTemplate().begin(), GameTemplate().end());
+}
+
+Bytes WithLevel(Bytes image, int k, const LevelGrid &grid)
+{
+    std::copy(grid.begin(), grid.end(), image.begin() + static_cast<std::ptrdiff_t>(LevelEntryOffset(k)));
+    return image;
+}
+
+class SaveGameFileTest : public testing::Test {
+protected:
+    // A level file in the scratch folder holding grid, named level-<seed>.txt.
+    std::string Level(std::uint8_t seed)
+    {
+        const std::string path = dir / ("level-" + std::to_string(seed) + ".txt");
+        test::WriteFile(path, test::LevelTextFor(test::SampleGrid(seed)));
+        return path;
+    }
+
+    static LevelSlots Slots(std::initializer_list<std::pair<int, std::string>> selected)
+    {
+        LevelSlots slots;
+        for (const auto &[k, path] : selected)
+            slots[static_cast<std::size_t>(k - 1)] = {true, path};
+        return slots;
+    }
+
+    // Runs a save that must fail and returns its error.
+    InOutError FailedSave(const std::string &output, const LevelSlots &slots)
+    {
+        try {
+            SaveGameFile(image, output, slots);
+        } catch (const InOutError &error) {
+            return error;
+        }
+        ADD_FAILURE() << "the save to " << output << " succeeded";
+        return InOutError(0, output);
+    }
+
+    test::TempDir dir;
+    GameImage image;
+};
+
+TEST_F(SaveGameFileTest, NoSlotSelectedWritesTheBuiltInGame)
+{
+    SaveGameFile(image, dir / "out.fxe", {});
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), Template());
+}
+
+TEST_F(SaveGameFileTest, ASelectedSlotChangesOnlyItsEntry)
+{
+    SaveGameFile(image, dir / "out.fxe", Slots({{3, Level(3)}}));
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), WithLevel(Template(), 3, test::SampleGrid(3)));
+}
+
+TEST_F(SaveGameFileTest, UnselectedSlotsAreNotLookedAt)
+{
+    LevelSlots slots = Slots({{2, Level(2)}});
+    slots[4] = {false, dir / "missing.txt"};
+    SaveGameFile(image, dir / "out.fxe", slots);
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), WithLevel(Template(), 2, test::SampleGrid(2)));
+}
+
+TEST_F(SaveGameFileTest, AllTenSlotsFromOneFile)
+{
+    const std::string level = Level(7);
+    LevelSlots slots;
+    slots.fill({true, level});
+    SaveGameFile(image, dir / "out.fxe", slots);
+    Bytes expected = Template();
+    for (int k = 1; k <= LevelCount; ++k)
+        expected = WithLevel(expected, k, test::SampleGrid(7));
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), expected);
+}
+
+TEST_F(SaveGameFileTest, PlacedLevelsStayForLaterSaves)
+{
+    SaveGameFile(image, dir / "first.fxe", Slots({{3, Level(3)}}));
+    SaveGameFile(image, dir / "second.fxe", {});
+    EXPECT_EQ(test::ReadFile(dir / "second.fxe"), WithLevel(Template(), 3, test::SampleGrid(3)));
+}
+
+TEST_F(SaveGameFileTest, OverwritesALargerFileAndKeepsItsPermissions)
+{
+    test::WriteFile(dir / "out.fxe", std::string(3 * GameImageSize, 'x'));
+    ASSERT_EQ(::chmod((dir / "out.fxe").c_str(), 0640), 0);
+    SaveGameFile(image, dir / "out.fxe", {});
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), Template());
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "out.fxe").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(SaveGameFileTest, NewFileGetsTheUsualMode)
+{
+    const mode_t mask = ::umask(022);
+    SaveGameFile(image, dir / "out.fxe", {});
+    ::umask(mask);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "out.fxe").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+TEST_F(SaveGameFileTest, FollowsASymbolicLink)
+{
+    ASSERT_EQ(::mkdir((dir / "real").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("real/game.fxe", (dir / "link.fxe").c_str()), 0);
+    SaveGameFile(image, dir / "link.fxe", {});
+    struct stat info {};
+    ASSERT_EQ(::lstat((dir / "link.fxe").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(test::ReadFile(dir / "real/game.fxe"), Template());
+}
+
+TEST_F(SaveGameFileTest, OutputMayBeASelectedLevelFile)
+{
+    const std::string level = Level(4);
+    SaveGameFile(image, level, Slots({{4, level}}));
+    EXPECT_EQ(test::ReadFile(level), WithLevel(Template(), 4, test::SampleGrid(4)));
+}
+
+TEST_F(SaveGameFileTest, WritesADeviceInPlace)
+{
+    SaveGameFile(image, "/dev/null", Slots({{1, Level(1)}}));
+    EXPECT_EQ(image.Level(1), test::SampleGrid(1));
+}
+
+TEST_F(SaveGameFileTest, AFailingLevelStopsTheSaveAndLeavesTheOutput)
+{
+    test::WriteFile(dir / "out.fxe", "the user's old game file");
+    const LevelSlots slots = Slots({{2, Level(2)}, {4, dir / "missing.txt"}, {6, Level(6)}});
+    try {
+        SaveGameFile(image, dir / "out.fxe", slots);
+        FAIL() << "saved with a missing level file";
+    } catch (const LevelFileError &error) {
+        EXPECT_EQ(error.code(), platform::io_code::FileNotFound);
+        EXPECT_EQ(error.path(), dir / "missing.txt");
+        EXPECT_EQ(error.slot(), 4);
+    }
+
+    // Levels before the failure are placed, the later ones not read.
+    EXPECT_EQ(image.Level(2), test::SampleGrid(2));
+    EXPECT_EQ(image.Level(6), GameImage().Level(6));
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), test::BytesOf("the user's old game file"));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"level-2.txt", "level-6.txt", "out.fxe"}));
+}
+
+TEST_F(SaveGameFileTest, ALevelFileEndingTooSoonSaysHowMuchItHolds)
+{
+    test::WriteFile(dir / "short.txt", "{\r\n1, 2, 3\r\n}\r\n");
+    try {
+        SaveGameFile(image, dir / "out.fxe", Slots({{9, dir / "short.txt"}}));
+        FAIL() << "saved with a level of three values";
+    } catch (const LevelFileError &error) {
+        EXPECT_EQ(error.code(), platform::io_code::ReadBeyondEndOfFile);
+        EXPECT_EQ(error.valuesRead(), 3);
+        EXPECT_EQ(error.slot(), 9);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.fxe"));
+}
+
+struct RefusedOutput {
+    const char *name;
+    std::string output;
+    int code;
+};
+
+void PrintTo(const RefusedOutput &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RefusedOutputTest : public SaveGameFileTest, public testing::WithParamInterface<RefusedOutput> {};
+
+TEST_P(RefusedOutputTest, NothingIsWrittenAndNoLevelRead)
+{
+    ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    const std::string output =
+        GetParam().output.starts_with("@") ? dir / GetParam().output.substr(1) : GetParam().output;
+
+    const InOutError error = FailedSave(output, Slots({{1, Level(1)}}));
+    EXPECT_EQ(error.code(), GetParam().code) << error.what();
+    EXPECT_EQ(error.path(), output);
+    EXPECT_EQ(image.Level(1), GameImage().Level(1)) << "a level was read";
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder", "level-1.txt", "pipe"}));
+}
+
+const RefusedOutput RefusedOutputs[] = {
+    {"MissingFolder", "@nowhere/out.fxe", platform::io_code::PathNotFound},
+    {"Folder", "@folder", platform::io_code::AccessDenied},
+    {"Pipe", "@pipe", platform::io_code::AccessDenied},
+    {"EmptyName", "", platform::io_code::PathNotFound},
+    {"NulInName", std::string("@out.fxe\0x", 10), platform::io_code::NameRefused},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, RefusedOutputTest, testing::ValuesIn(RefusedOutputs), test::CaseName());
+
+TEST_F(SaveGameFileTest, DiskFullOnADevice)
+{
+    const InOutError error = FailedSave("/dev/full", {});
+    EXPECT_EQ(error.code(), platform::io_code::DiskFull);
+    EXPECT_STREQ(error.what(), "Disk full.");
+}
+
+// A file system too small for the image, so that the disk fills part way.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const std::string &where) : where_(where)
+    {
+        if (::geteuid() != 0) {
+            reason_ = "mounting a tmpfs needs root";
+            return;
+        }
+        ::mkdir(where.c_str(), 0755);
+        if (::mount("tmpfs", where.c_str(), "tmpfs", 0, "size=1m") != 0)
+            reason_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    }
+    ~SmallFileSystem()
+    {
+        if (reason_.empty())
+            ::umount(where_.c_str());
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+
+    const std::string &unavailable() const { return reason_; }
+
+private:
+    std::string where_;
+    std::string reason_;
+};
+
+TEST_F(SaveGameFileTest, DiskFullPartWayLeavesTheOldFile)
+{
+    const SmallFileSystem small(dir / "small");
+    if (!small.unavailable().empty())
+        GTEST_SKIP() << "No real disk-full test here: " << small.unavailable();
+    const std::string output = dir / "small/out.fxe";
+    test::WriteFile(output, "old");
+
+    const InOutError error = FailedSave(output, {});
+    EXPECT_EQ(error.code(), platform::io_code::DiskFull);
+    EXPECT_EQ(error.path(), output);
+    EXPECT_EQ(test::ReadFile(output), test::BytesOf("old"));
+    EXPECT_EQ(test::FolderNames(dir / "small"), std::vector<std::string>{"out.fxe"});
+}
+
+} // namespace
+} // namespace tolvane

@@ -1,0 +1,192 @@
+#include "game/level_reader.h"
+
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvane {
+namespace {
+
+using platform::io_code::AccessDenied;
+using platform::io_code::FileNotFound;
+using platform::io_code::NameRefused;
+using platform::io_code::PathNotFound;
+using platform::io_code::ReadBeyondEndOfFile;
+
+// n values of 1, each after a blank.
+std::string Ones(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += " 1";
+    return text;
+}
+
+// The text as UTF-16 with the low byte first, as some editors save it.
+std::string Utf16(std::string_view ascii)
+{
+    std::string text;
+    for (char c : ascii)
+        text += std::string{c, '\0'};
+    return text;
+}
+
+struct ParseCase {
+    const char *name;
+    std::string text;
+    // The grid's first values; every later one must be 1, from Ones().
+    std::vector<int> first;
+    // For a text that ends too soon: how many values it holds.
+    std::optional<int> endsAfter = std::nullopt;
+};
+
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const std::string Rest = Ones(LevelGridSize - 2) + "\r\n}\r\n";
+
+const ParseCase ParseCases[] = {
+    {"CrLfAfterBrace", "{\r\n39, 2," + Rest, {39, 2}},
+    {"ValueRightAfterBraceIsKept", "{39,2" + Rest, {39, 2}},
+    {"LfLineEndsKeepTheFirstDigit", "level\n{\n39 2" + Rest, {39, 2}},
+    {"PreambleDigitsAreIgnored", "level 12 = 345 [\r\n{\r\n7 8" + Rest, {7, 8}},
+    {"OnlyTheFirstBraceCounts", "{\r\n4 { 5" + Rest, {4, 5}},
+    {"MinusAndPointSeparate", "{\r\n-5 3.7" + Ones(LevelGridSize - 3), {5, 3, 7}},
+    {"ValuesAreTakenModulo256", "{ 256 999 300 007 255" + Ones(LevelGridSize - 5) + " ", {0, 231, 44, 7, 255}},
+    {"FourDigitsSplitAfterThree", "{ 1000 1234" + Ones(LevelGridSize - 4) + " ", {100, 0, 123, 4}},
+    {"SevenDigitsMakeThreeValues", "{ 1234567" + Ones(LevelGridSize - 3) + " ", {123, 200, 7}},
+    {"HighAndZeroBytesSeparate",
+     std::string("{ 3\x80") + "9\xff" + std::string(1, '\0') + "12" + Ones(LevelGridSize - 3),
+     {3, 9, 12}},
+    {"Utf16DigitsAreValuesOfTheirOwn", Utf16("{\r\n39") + Ones(LevelGridSize - 2), {3, 9}},
+    {"LastValueMayEndTheFile", "{\r\n5 6" + Ones(LevelGridSize - 2), {5, 6}},
+    {"ThreeDigitLastValueMayEndTheFile", "{\r\n5 6" + Ones(LevelGridSize - 3) + " 001", {5, 6}},
+    {"LaterValuesAreIgnored", "{ 9" + Ones(LevelGridSize - 1) + " 77 { 88 }", {9}},
+
+    {"EmptyText", "", {}, 0},
+    {"NoBrace", "39 2 3 0 7\r\n", {}, 0},
+    {"EndsAtTheBrace", "{", {}, 0},
+    {"EndsWithinTheLineBreak", "{\r", {}, 0},
+    {"OneValueShort", "{\r\n" + Ones(LevelGridSize - 1) + "\r\n}\r\n", {}, static_cast<int>(LevelGridSize) - 1},
+    {"Utf16ShortOfValues",
+     std::string("{\0"
+                 "1\0"
+                 "2\0",
+                 6),
+     {},
+     2},
+};
+
+class ParseLevelTextTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseLevelTextTest, ReadsTheGridOrFails)
+{
+    const ParseCase &c = GetParam();
+    const std::span<const std::uint8_t> text(reinterpret_cast<const std::uint8_t *>(c.text.data()), c.text.size());
+    if (c.endsAfter) {
+        try {
+            ParseLevelText(text, "level.txt");
+            FAIL() << "read a grid from a text that is too short";
+        } catch (const LevelFileError &error) {
+            EXPECT_EQ(error.code(), ReadBeyondEndOfFile);
+            EXPECT_EQ(error.path(), "level.txt");
+            EXPECT_EQ(error.valuesRead(), c.endsAfter);
+        }
+        return;
+    }
+    const LevelGrid grid = ParseLevelText(text);
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        EXPECT_EQ(int{grid[i]}, i < c.first.size() ? c.first[i] : 1) << "cell " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ParseLevelTextTest, testing::ValuesIn(ParseCases), test::CaseName());
+
+TEST(LevelParserTest, GivesTheSameGridWhicheverWayTheBytesAreSplit)
+{
+    const std::string text = "title 12 {\r\n" + test::LevelTextFor(test::SampleGrid(3)) + " 456";
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
+    const LevelGrid whole = ParseLevelText(bytes);
+    for (std::size_t split = 0; split <= bytes.size(); ++split) {
+        LevelParser parser;
+        const std::size_t used = parser.Feed(bytes.first(split));
+        if (used == split)
+            parser.Feed(bytes.subspan(split));
+        parser.Finish();
+        ASSERT_TRUE(parser.complete()) << "split at " << split;
+        ASSERT_EQ(parser.grid(), whole) << "split at " << split;
+    }
+}
+
+TEST(ReadLevelFileTest, ReadsTheFixtures)
+{
+    const LevelGrid expected = test::SampleGrid(0);
+    EXPECT_EQ(ReadLevelFile(test::TestData("levels/sample-crlf.txt")), expected);
+    EXPECT_EQ(ReadLevelFile(test::TestData("levels/sample-lf.txt")), expected);
+    EXPECT_EQ(ReadLevelFile(test::TestData("levels/sample-no-final-break.txt")), expected);
+}
+
+TEST(ReadLevelFileTest, AcceptsAReadOnlyFile)
+{
+    test::TempDir dir;
+    test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(1)));
+    ASSERT_EQ(::chmod((dir / "level.txt").c_str(), 0444), 0);
+    EXPECT_EQ(ReadLevelFile(dir / "level.txt"), test::SampleGrid(1));
+}
+
+struct OpenCase {
+    const char *name;
+    std::string path;
+    int code;
+};
+
+void PrintTo(const OpenCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ReadLevelFileErrorTest : public testing::TestWithParam<OpenCase> {};
+
+TEST_P(ReadLevelFileErrorTest, FailsWithTheCode)
+{
+    test::TempDir dir;
+    test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(1)));
+    test::WriteFile(dir / "short.txt", "{\r\n1 2 3\r\n}");
+    ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+
+    std::string path = GetParam().path;
+    if (path.starts_with("@"))
+        path = dir / path.substr(1);
+    try {
+        ReadLevelFile(path);
+        FAIL() << "read a grid from " << path;
+    } catch (const LevelFileError &error) {
+        EXPECT_EQ(error.code(), GetParam().code) << error.what();
+        EXPECT_EQ(error.path(), path);
+    }
+}
+
+const OpenCase OpenCases[] = {
+    {"MissingFile", "@missing.txt", FileNotFound},
+    {"MissingFolder", "@nowhere/level.txt", PathNotFound},
+    {"FileUsedAsFolder", "@level.txt/level.txt", PathNotFound},
+    {"EmptyPath", "", FileNotFound},
+    {"Folder", "@folder", AccessDenied},
+    {"Pipe", "@pipe", AccessDenied},
+    {"Device", "/dev/zero", AccessDenied},
+    {"NulInName", std::string("@level.txt\0.bak", 15), NameRefused},
+    {"TooShort", "@short.txt", ReadBeyondEndOfFile},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, ReadLevelFileErrorTest, testing::ValuesIn(OpenCases), test::CaseName());
+
+} // namespace
+} // namespace tolvane

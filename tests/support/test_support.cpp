@@ -1,0 +1,85 @@
+#include "tests/support/test_support.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace tolvane::test {
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a scratch folder");
+    path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> TempDir::Names() const
+{
+    return FolderNames(path_);
+}
+
+std::vector<std::string> FolderNames(const std::filesystem::path &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void WriteFile(const std::string &path, const std::string &content)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+Bytes ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes BytesOf(const std::string &text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+std::string TestData(const std::string &name)
+{
+    return std::string(TOLVANE_TEST_DATA_DIR) + "/" + name;
+}
+
+LevelGrid SampleGrid(std::uint8_t seed)
+{
+    LevelGrid grid{};
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        grid[i] = static_cast<std::uint8_t>(BuiltInTileCodes + (seed + i * 7) % (256 - BuiltInTileCodes));
+    return grid;
+}
+
+std::string LevelTextFor(const LevelGrid &grid, const std::string &lineEnd)
+{
+    std::string text = "My level" + lineEnd + "{" + lineEnd;
+    for (int r = 0; r < LevelRows; ++r) {
+        for (int c = 0; c < LevelColumns; ++c)
+            text += std::to_string(grid[static_cast<std::size_t>(r * LevelColumns + c)]) + ", ";
+        text += lineEnd;
+    }
+    return text + "}" + lineEnd;
+}
+
+} // namespace tolvane::test

@@ -1,0 +1,60 @@
+#pragma once
+
+// Helpers shared by the tests: a scratch folder, whole-file reads and
+// writes, and level texts made from grids.
+
+#include "game/types.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tolvane::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh folder that is removed with everything in it at the end of scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::filesystem::path &path() const { return path_; }
+    std::string operator/(const std::string &name) const { return (path_ / name).string(); }
+    // The names in the folder, sorted, to show that no temporary file was left.
+    std::vector<std::string> Names() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const std::filesystem::path &folder);
+
+void WriteFile(const std::string &path, const std::string &content);
+Bytes ReadFile(const std::string &path);
+Bytes BytesOf(const std::string &text);
+std::string TestData(const std::string &name);
+
+// A grid whose every cell differs from that of any built-in level: the
+// built-in levels use only codes below BuiltInTileCodes.
+LevelGrid SampleGrid(std::uint8_t seed);
+// A level text for grid as an author would write it: a title line, "{",
+// rows of comma-separated values, "}", with the given line end.
+std::string LevelTextFor(const LevelGrid &grid, const std::string &lineEnd = "\r\n");
+
+// Names parameterised tests after the name field of their case.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case> &info) const
+    {
+        return info.param.name;
+    }
+};
+
+} // namespace tolvane::test

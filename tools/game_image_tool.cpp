@@ -1,0 +1,142 @@
+// Makes the stand-in game image that a build carries when no copy of the game
+// file is supplied, and checks that a supplied file is such a copy.
+//
+//   tolvane-image generate OUTPUT
+//   tolvane-image check FILE
+
+#include "game/format.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace tolvane;
+using Bytes = std::vector<std::uint8_t>;
+
+// Where the stand-in puts its header texts and icon: a layout of its own
+// that fills the header up to the program part.
+constexpr std::size_t TitleOffset = 8;
+constexpr std::size_t AuthorOffset = 40;
+constexpr std::size_t IconOffset = 104;
+constexpr std::size_t IconSide = 32;
+static_assert(IconOffset + IconSide * IconSide == FxeProgramOffset);
+
+constexpr std::string_view Title = "Tolvane (stand-in image)";
+constexpr std::string_view Author = "Tolvane Editor build tools";
+
+// A fixed sequence, so that every build makes the same image.
+class XorShift {
+public:
+    std::uint32_t Next()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+
+private:
+    std::uint32_t state_ = 0x7012'A4E5;
+};
+
+void PutLittleEndian32(Bytes &image, std::size_t offset, std::uint32_t value)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        image[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint32_t GetLittleEndian32(const Bytes &image, std::size_t offset)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(image[offset + i]) << (8 * i);
+    return value;
+}
+
+Bytes StandInImage()
+{
+    XorShift random;
+    Bytes image(GameImageSize);
+    // Bytes that differ from their neighbours everywhere, so that a byte
+    // copied to a wrong place shows.
+    std::generate(image.begin(), image.end(), [&] { return static_cast<std::uint8_t>(random.Next() >> 24); });
+
+    std::copy(FxeMagic.begin(), FxeMagic.end(), image.begin());
+    PutLittleEndian32(image, FxeLengthOffset, FxeLengthValue);
+    std::fill(image.begin() + TitleOffset, image.begin() + IconOffset, 0);
+    std::copy(Title.begin(), Title.end(), image.begin() + TitleOffset);
+    std::copy(Author.begin(), Author.end(), image.begin() + AuthorOffset);
+    for (std::size_t y = 0; y < IconSide; ++y)
+        for (std::size_t x = 0; x < IconSide; ++x)
+            image[IconOffset + y * IconSide + x] = static_cast<std::uint8_t>(((x / 4) ^ (y / 4)) % 16);
+
+    for (int k = 1; k <= LevelCount; ++k)
+        for (std::size_t i = 0; i < LevelGridSize; ++i)
+            image[LevelEntryOffset(k) + i] = static_cast<std::uint8_t>(random.Next() % BuiltInTileCodes);
+    std::copy(Level1FirstRow.begin(), Level1FirstRow.end(), image.begin() + LevelEntryOffset(1));
+    return image;
+}
+
+// Why the bytes are not a copy of the game file; empty when they are.
+std::string Mismatch(const Bytes &file)
+{
+    if (file.size() != GameImageSize)
+        return "it has " + std::to_string(file.size()) + " bytes, not " + std::to_string(GameImageSize);
+    if (!std::equal(FxeMagic.begin(), FxeMagic.end(), file.begin()))
+        return "it does not begin with \"fxe \"";
+    if (GetLittleEndian32(file, FxeLengthOffset) != FxeLengthValue)
+        return "its length field is not " + std::to_string(FxeLengthValue);
+    if (!std::equal(Level1FirstRow.begin(), Level1FirstRow.end(), file.begin() + LevelEntryOffset(1)))
+        return "the first row of level 1 is not where the game keeps it";
+    return {};
+}
+
+int Generate(const char *path)
+{
+    const Bytes image = StandInImage();
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
+    out.close();
+    if (!out) {
+        std::cerr << "tolvane-image: cannot write " << path << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int Check(const char *path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cout << path << " cannot be read\n";
+        return 1;
+    }
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string mismatch = Mismatch(file);
+    if (!mismatch.empty()) {
+        std::cout << path << " is not a copy of the game file: " << mismatch << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::string_view command = argc == 3 ? argv[1] : "";
+    if (command == "generate")
+        return Generate(argv[2]);
+    if (command == "check")
+        return Check(argv[2]);
+    std::cerr << "usage: tolvane-image generate OUTPUT | check FILE\n";
+    return 2;
+}
