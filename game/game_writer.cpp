@@ -19,7 +19,8 @@ void SaveGameFile(GameImage &image, const std::string &outputPath, const LevelSl
             throw;
         }
     }
-    output.Write(image.Bytes());
+    for (const auto stretch : image.Stretches())
+        output.Write(stretch);
     output.Commit();
 }
 

@@ -113,7 +113,7 @@ TEST(BuildCommandSaveTest, WritesWhatTheSaveWrites)
     GameImage expected;
     expected.PlaceLevel(3, test::SampleGrid(2));
     expected.PlaceLevel(7, test::SampleGrid(2));
-    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), test::Bytes(expected.Bytes().begin(), expected.Bytes().end()));
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), test::BytesOf(expected));
 }
 
 TEST(BuildCommandExportTest, ExportReadsBackAsTheBuiltInLevel)

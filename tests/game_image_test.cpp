@@ -29,8 +29,11 @@ TEST(GameTemplateTest, CarriesTheFactsThatRecogniseTheGameFile)
 TEST(GameImageTest, StartsAsACopyOfTheTemplate)
 {
     const GameImage image;
-    EXPECT_TRUE(std::ranges::equal(image.Bytes(), GameTemplate()));
-    EXPECT_NE(image.Bytes().data(), GameTemplate().data());
+    EXPECT_TRUE(std::ranges::equal(test::BytesOf(image), GameTemplate()));
+    std::size_t size = 0;
+    for (const auto stretch : image.Stretches())
+        size += stretch.size();
+    EXPECT_EQ(size, GameImageSize);
 }
 
 TEST(GameImageTest, PlaceLevelChangesExactlyItsEntry)
@@ -40,7 +43,7 @@ TEST(GameImageTest, PlaceLevelChangesExactlyItsEntry)
         const LevelGrid grid = test::SampleGrid(static_cast<std::uint8_t>(k));
         image.PlaceLevel(k, grid);
         const auto before = GameTemplate();
-        const auto after = image.Bytes();
+        const auto after = test::BytesOf(image);
         const std::size_t begin = LevelEntryOffset(k);
         for (std::size_t i = 0; i < GameImageSize; ++i) {
             if (i >= begin && i < begin + LevelGridSize)
@@ -50,6 +53,15 @@ TEST(GameImageTest, PlaceLevelChangesExactlyItsEntry)
         }
         EXPECT_EQ(image.Level(k), grid);
     }
+}
+
+TEST(GameImageTest, ImagesAreIndependentCopies)
+{
+    GameImage first;
+    GameImage second;
+    first.PlaceLevel(2, test::SampleGrid(9));
+    EXPECT_EQ(second.Level(2), GameImage().Level(2));
+    EXPECT_TRUE(std::ranges::equal(test::BytesOf(second), GameTemplate()));
 }
 
 TEST(GameImageTest, PlacingAgainReplacesAndOtherEntriesStay)
@@ -68,7 +80,7 @@ TEST(GameImageTest, RefusesEntriesOutsideTheTable)
     GameImage image;
     EXPECT_THROW(image.PlaceLevel(0, test::SampleGrid(0)), std::out_of_range);
     EXPECT_THROW(image.PlaceLevel(LevelCount + 1, test::SampleGrid(0)), std::out_of_range);
-    EXPECT_TRUE(std::ranges::equal(image.Bytes(), GameTemplate()));
+    EXPECT_TRUE(std::ranges::equal(test::BytesOf(image), GameTemplate()));
 }
 
 } // namespace

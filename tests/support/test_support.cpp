@@ -58,6 +58,14 @@ Bytes BytesOf(const std::string &text)
     return Bytes(text.begin(), text.end());
 }
 
+Bytes BytesOf(const GameImage &image)
+{
+    Bytes bytes;
+    for (const auto stretch : image.Stretches())
+        bytes.insert(bytes.end(), stretch.begin(), stretch.end());
+    return bytes;
+}
+
 std::string TestData(const std::string &name)
 {
     return std::string(TOLVANE_TEST_DATA_DIR) + "/" + name;

@@ -3,6 +3,7 @@
 // Helpers shared by the tests: a scratch folder, whole-file reads and
 // writes, and level texts made from grids.
 
+#include "game/game_image.h"
 #include "game/types.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ std::vector<std::string> FolderNames(const std::filesystem::path &folder);
 void WriteFile(const std::string &path, const std::string &content);
 Bytes ReadFile(const std::string &path);
 Bytes BytesOf(const std::string &text);
+// The bytes that a save of image writes.
+Bytes BytesOf(const GameImage &image);
 std::string TestData(const std::string &name);
 
 // A grid whose every cell differs from that of any built-in level: the

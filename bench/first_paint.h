@@ -1,0 +1,48 @@
+#pragma once
+
+// For the start-up benchmark: once window has painted for the first time,
+// prints the monotonic clock in nanoseconds and the peak resident memory in
+// kilobytes, and ends the program.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget &window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            // Queued, so that it runs once this paint has been done.
+            QTimer::singleShot(0, this, [] {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::printf("%lld %ld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()),
+                            PeakKilobytes());
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    static long PeakKilobytes()
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0)
+                return std::stol(line.substr(6));
+        return -1;
+    }
+
+    bool seen_ = false;
+};

@@ -1,0 +1,420 @@
+#include "game/game_template.h"
+#include "game/game_writer.h"
+#include "tests/support/test_support.h"
+#include "ui/startup.h"
+#include "ui/unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+
+namespace {
+
+using tolvane::GameImage;
+using tolvane::LevelCount;
+using tolvane::test::ReadFile;
+using tolvane::test::SampleGrid;
+
+// Runs action on the next modal window of type T once it is up; the action
+// must close it.
+template <class T>
+void OnNextModal(std::function<void(T *)> action)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto *modal = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start(5);
+}
+
+// What the dialog's Open or Save button does.
+void Accept(QFileDialog *dialog)
+{
+    static_cast<QDialog *>(dialog)->accept();
+}
+
+// Confirms the file dialog with path typed in, as a user does.
+void Confirm(QFileDialog *dialog, const QString &path)
+{
+    dialog->selectFile(path);
+    Accept(dialog);
+}
+
+class EditorTest : public testing::Test {
+protected:
+    EditorTest()
+    {
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    template <class T>
+    T *Get(const QString &name)
+    {
+        T *control = form.Control<T>(name);
+        EXPECT_NE(control, nullptr) << name.toStdString();
+        return control;
+    }
+    QCheckBox *CheckBox(int k) { return Get<QCheckBox>("CheckBox" + QString::number(k)); }
+    QLineEdit *Edit(int k) { return Get<QLineEdit>("Edit" + QString::number(k)); }
+    QPushButton *Button(int k) { return Get<QPushButton>("Button" + QString::number(k)); }
+
+    // A click, and the handler it queues.
+    static void Click(QWidget *control)
+    {
+        QTest::mouseClick(control, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    void SaveAs(const QString &output)
+    {
+        OnNextModal<QFileDialog>([output](QFileDialog *dialog) { Confirm(dialog, output); });
+        Click(Button(11));
+    }
+
+    QString Level(std::uint8_t seed)
+    {
+        const std::string path = dir / ("level-" + std::to_string(seed) + ".txt");
+        tolvane::test::WriteFile(path, tolvane::test::LevelTextFor(SampleGrid(seed)));
+        return QString::fromStdString(path);
+    }
+
+    QString Path(const std::string &name) { return QString::fromStdString(dir / name); }
+
+    tolvane::test::TempDir dir;
+    GameImage image;
+    TForm1 form{image};
+};
+
+TEST_F(EditorTest, StartsAsLaidOut)
+{
+    EXPECT_EQ(form.windowTitle(), "Tolvane Editor");
+    EXPECT_EQ(form.size(), QSize(266, 313));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.pos(), QPoint(389, 151));
+    EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(form.windowType(), Qt::Window);
+    EXPECT_EQ(form.focusWidget(), CheckBox(1));
+
+    const auto label1 = Get<QLabel>("Label1");
+    const auto label2 = Get<QLabel>("Label2");
+    EXPECT_EQ(label1->text(), "Level");
+    EXPECT_EQ(label1->pos(), QPoint(8, 8));
+    EXPECT_EQ(label2->text(), "Path");
+    EXPECT_EQ(label2->pos(), QPoint(48, 8));
+
+    for (int k = 1; k <= LevelCount; ++k) {
+        const int offset = 24 * (k - 1);
+        SCOPED_TRACE("slot " + std::to_string(k));
+        EXPECT_EQ(CheckBox(k)->geometry(), QRect(8, 32 + offset, 40, 17));
+        EXPECT_EQ(CheckBox(k)->text(), QString("%1").arg(k, 2, 10, QChar('0')));
+        EXPECT_FALSE(CheckBox(k)->isChecked());
+        EXPECT_TRUE(CheckBox(k)->isEnabled());
+        EXPECT_EQ(Edit(k)->geometry(), QRect(48, 28 + offset, 160, 21));
+        EXPECT_EQ(Edit(k)->text(), "");
+        EXPECT_FALSE(Edit(k)->isEnabled());
+        EXPECT_EQ(Button(k)->geometry(), QRect(216, 32 + offset, 41, 17));
+        EXPECT_EQ(Button(k)->text(), "Open");
+        EXPECT_FALSE(Button(k)->isEnabled());
+    }
+    EXPECT_EQ(Button(11)->geometry(), QRect(88, 280, 89, 25));
+    EXPECT_EQ(Button(11)->text(), "Save as");
+    EXPECT_TRUE(Button(11)->isEnabled());
+}
+
+TEST_F(EditorTest, TabOrderRunsDownEachColumn)
+{
+    for (int k = 1; k <= LevelCount; ++k) {
+        CheckBox(k)->setChecked(true);
+        QCoreApplication::processEvents();
+    }
+    QStringList expected;
+    for (const char *kind : {"CheckBox", "Edit", "Button"})
+        for (int k = 1; k <= LevelCount; ++k)
+            expected << kind + QString::number(k);
+    expected << "Button11";
+    QStringList order;
+    QWidget *widget = CheckBox(1);
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != CheckBox(1));
+    order.removeAll("Form1");
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(EditorTest, TickEnablesTheSlotAndUntickKeepsItsPath)
+{
+    Click(CheckBox(3));
+    EXPECT_TRUE(Edit(3)->isEnabled());
+    EXPECT_TRUE(Button(3)->isEnabled());
+    EXPECT_FALSE(Edit(4)->isEnabled());
+    QTest::keyClicks(Edit(3), "levels/three.txt");
+
+    QTest::keyClick(CheckBox(3), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(CheckBox(3)->isChecked());
+    EXPECT_FALSE(Edit(3)->isEnabled());
+    EXPECT_FALSE(Button(3)->isEnabled());
+    EXPECT_EQ(Edit(3)->text(), "levels/three.txt");
+    EXPECT_FALSE(form.Slots()[2].selected);
+
+    Click(CheckBox(3));
+    EXPECT_TRUE(Edit(3)->isEnabled());
+    EXPECT_EQ(Edit(3)->text(), "levels/three.txt");
+    EXPECT_EQ(form.Slots()[2].path, "levels/three.txt");
+    EXPECT_EQ(Edit(3)->toolTip(), "levels/three.txt");
+}
+
+TEST_F(EditorTest, OpenDialogIsSharedAndRemembersOnlyWhatIsConfirmed)
+{
+    Click(CheckBox(3));
+    Click(CheckBox(5));
+    const QString chosen = Path("missing-yet.txt");
+
+    QStringList filters;
+    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        filters = dialog->nameFilters();
+        EXPECT_EQ(dialog->selectedNameFilter(), "*.txt (*.txt)");
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        Confirm(dialog, chosen);
+    });
+    Click(Button(3));
+    EXPECT_EQ(filters, QStringList({"*.txt (*.txt)", "*.* (*)"}));
+    EXPECT_EQ(Edit(3)->text(), chosen);
+
+    // A cancel changes neither the path box nor what the dialog remembers.
+    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->selectFile(Path("other.txt"));
+        dialog->reject();
+    });
+    Click(Button(5));
+    EXPECT_EQ(Edit(5)->text(), "");
+    EXPECT_EQ(form.OpenDialog1.fileName(), chosen);
+
+    QStringList shown;
+    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        shown = dialog->selectedFiles();
+        Accept(dialog);
+    });
+    Click(Button(5));
+    EXPECT_EQ(shown, QStringList{chosen});
+    EXPECT_EQ(Edit(5)->text(), chosen);
+}
+
+TEST_F(EditorTest, AllFilesTypeShowsNamesWithoutADot)
+{
+    tolvane::test::WriteFile(dir / "tolvane", "x");
+    tolvane::test::WriteFile(dir / "notes.txt", "x");
+    form.OpenDialog1.setFileName(Path("notes.txt"));
+    Click(CheckBox(1));
+    QStringList listed;
+    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->selectNameFilter("*.* (*)");
+        const auto *view = dialog->findChild<QAbstractItemView *>("listView");
+        // The dialog lists the folder in the background.
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }));
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        Confirm(dialog, Path("tolvane"));
+    });
+    Click(Button(1));
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"notes.txt", "tolvane"}));
+    EXPECT_EQ(form.OpenDialog1.filterIndex(), 2);
+}
+
+TEST_F(EditorTest, SaveWritesWhatTheCoreWritesAndLevelsStay)
+{
+    const QString level = Level(3);
+    Click(CheckBox(3));
+    Edit(3)->setText(level);
+    // A folder with a name outside ASCII, reached in the file system's encoding.
+    std::filesystem::create_directory(dir.path() / "sauvé");
+    const QString first = Path("sauvé/first.fxe");
+
+    QStringList filters;
+    QString offered;
+    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        filters = dialog->nameFilters();
+        offered = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        Confirm(dialog, first);
+    });
+    Click(Button(11));
+    EXPECT_EQ(filters, QStringList({"*.fxe (*.fxe)", "*.* (*)"}));
+    EXPECT_EQ(offered, "tolvane.fxe");
+
+    GameImage expected;
+    tolvane::SaveGameFile(expected, dir / "core.fxe", form.Slots());
+    EXPECT_EQ(ReadFile(QFile::encodeName(first).toStdString()), ReadFile(dir / "core.fxe"));
+
+    // Unticked now, slot 3's level is still in the image; the dialog offers
+    // the path of the first save.
+    Click(CheckBox(3));
+    QString offeredAgain;
+    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        offeredAgain = dialog->selectedFiles().value(0);
+        Confirm(dialog, Path("second"));
+    });
+    Click(Button(11));
+    EXPECT_EQ(offeredAgain, first);
+    EXPECT_EQ(ReadFile(dir / "second"), ReadFile(dir / "core.fxe"));
+}
+
+TEST_F(EditorTest, CancelledSaveWritesNothingAndReadsNoLevel)
+{
+    Click(CheckBox(2));
+    Edit(2)->setText(Level(2));
+    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->selectFile(Path("out.fxe"));
+        dialog->reject();
+    });
+    Click(Button(11));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"level-2.txt"});
+    EXPECT_EQ(image.Level(2), GameImage().Level(2));
+    EXPECT_EQ(form.SaveDialog1.fileName(), "tolvane.fxe");
+}
+
+struct ErrorBox {
+    QString title;
+    QString text;
+    QString detail;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QAbstractButton *>::size_type buttons = 0;
+};
+
+TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndLeavesTheWindow)
+{
+    tolvane::test::WriteFile(dir / "out.fxe", "old");
+    Click(CheckBox(2));
+    Edit(2)->setText(Path("missing.txt"));
+    Click(CheckBox(4));
+    tolvane::test::WriteFile(dir / "short.txt", "{\r\n1, 2, 3\r\n}\r\n");
+    Edit(4)->setText(Path("short.txt"));
+
+    const auto failedSave = [&](const QString &output) {
+        ErrorBox box;
+        OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+            OnNextModal<QMessageBox>([&](QMessageBox *shown) {
+                box = {shown->windowTitle(), shown->text(), shown->informativeText(), shown->icon(),
+                       shown->buttons().size()};
+                shown->button(QMessageBox::Ok)->click();
+            });
+            Confirm(dialog, output);
+        });
+        Click(Button(11));
+        return box;
+    };
+
+    const ErrorBox missing = failedSave(Path("out.fxe"));
+    EXPECT_EQ(missing.title, "Tolvane Editor");
+    EXPECT_EQ(missing.text, "File not found.");
+    EXPECT_EQ(missing.detail, "Level file for level 02:\n" + Path("missing.txt"));
+    EXPECT_EQ(missing.icon, QMessageBox::Critical);
+    EXPECT_EQ(missing.buttons, 1);
+    EXPECT_EQ(ReadFile(dir / "out.fxe"), tolvane::test::BytesOf("old"));
+    EXPECT_TRUE(CheckBox(2)->isChecked());
+    EXPECT_EQ(Edit(2)->text(), Path("missing.txt"));
+    EXPECT_EQ(form.SaveDialog1.fileName(), Path("out.fxe"));
+
+    Click(CheckBox(2));
+    const ErrorBox tooShort = failedSave(Path("out.fxe"));
+    EXPECT_EQ(tooShort.text, "Read beyond end of file.");
+    EXPECT_EQ(tooShort.detail, "Level file for level 04:\n" + Path("short.txt") +
+                                   "\nThe file ends after 3 of the 280 values of a level.");
+
+    Click(CheckBox(4));
+    const ErrorBox noFolder = failedSave(Path("nowhere/out.fxe"));
+    EXPECT_EQ(noFolder.text, "Invalid file name.");
+    EXPECT_EQ(noFolder.detail, "Game file:\n" + Path("nowhere/out.fxe"));
+
+    // The window is usable after the box: a corrected save goes through.
+    SaveAs(Path("out.fxe"));
+    EXPECT_EQ(ReadFile(dir / "out.fxe").size(), tolvane::GameImageSize);
+}
+
+TEST_F(EditorTest, DroppedFileLandsInItsSlotWhenEnabled)
+{
+    const auto drop = [](QLineEdit *edit, const QString &file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &dropEvent);
+        return enter.isAccepted();
+    };
+    Click(CheckBox(4));
+    EXPECT_TRUE(drop(Edit(4), Path("dropped level.txt")));
+    EXPECT_EQ(Edit(4)->text(), Path("dropped level.txt"));
+    EXPECT_EQ(Edit(3)->text(), "");
+    EXPECT_EQ(Edit(5)->text(), "");
+
+    EXPECT_FALSE(drop(Edit(6), Path("dropped level.txt")));
+    EXPECT_EQ(Edit(6)->text(), "");
+}
+
+TEST_F(EditorTest, EnterClicksTheFocusedButtonAndEscapeDoesNothing)
+{
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+
+    Click(CheckBox(1));
+    QTest::keyClick(CheckBox(1), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(CheckBox(1)->isChecked());
+
+    Button(1)->setFocus();
+    bool opened = false;
+    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        opened = true;
+        dialog->reject();
+    });
+    QTest::keyClick(Button(1), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(EditorTest, ClosingTheWindowEndsTheProgramWithZero)
+{
+    QTimer::singleShot(0, &form, [this] { form.close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests, at build time, needs no display.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    // The tests drive Qt's own file dialog, not one a desktop theme brings.
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    platform::Application app(argc, argv);
+    PrepareApplication(app);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Draws the program's icon, a 4 x 4 patch of level tiles with a pen over it,
+in the 16 colours of the classic palette, as XPM files at 32 and 48 pixels.
+
+    tools/make_icon.py ui/icons
+"""
+
+import os
+import sys
+
+PALETTE = {
+    ".": "#000000", "r": "#800000", "g": "#008000", "y": "#808000",
+    "b": "#000080", "m": "#800080", "c": "#008080", "l": "#C0C0C0",
+    "d": "#808080", "R": "#FF0000", "G": "#00FF00", "Y": "#FFFF00",
+    "B": "#0000FF", "M": "#FF00FF", "C": "#00FFFF", "W": "#FFFFFF",
+}
+
+# The patch of tiles: brick, grass, water, gem, stone.
+TILES = [
+    "bbgs",
+    "bgwg",
+    "gwwj",
+    "sgjb",
+]
+
+
+def tile_pixel(kind, x, y, n):
+    """Colour of pixel (x, y) of an n x n tile."""
+    if kind == "b":  # bricks in two courses, dark mortar
+        course = y * 2 // n
+        if y % (n // 2) == n // 2 - 1:
+            return "d"
+        offset = 0 if course == 0 else n // 2
+        return "d" if (x + offset) % n == n - 1 else ("R" if (x + y) % 5 else "r")
+    if kind == "g":
+        return "G" if (x * 3 + y * 5) % 7 == 0 else "g"
+    if kind == "w":
+        return "C" if (x + 2 * (y % 3)) % 6 == 0 else "B"
+    if kind == "j":
+        cx, cy = abs(2 * x - n + 1), abs(2 * y - n + 1)
+        if cx + cy < n - 1:
+            return "W" if x < n // 2 and y < n // 2 and cx + cy > n // 2 else "Y"
+        return "y" if cx + cy < n + 1 else "l"
+    return "l" if (x // 2 + y // 2) % 3 else "d"
+
+
+def draw(size):
+    n = size // 4
+    pixels = [[tile_pixel(TILES[y // n][x // n], x % n, y % n, n) for x in range(size)] for y in range(size)]
+    # A pen across the patch, its nib at the lower left.
+    half_width = size / 9
+    tip = size / 4
+    length = size * 1.25
+    for y in range(size):
+        for x in range(size):
+            along = ((x + 0.5) - 1.5 + (size - 1.5 - (y + 0.5))) / 2 ** 0.5
+            across = ((x + 0.5) - 1.5 - (size - 1.5 - (y + 0.5))) / 2 ** 0.5
+            if along < 0 or along > length:
+                continue
+            reach = half_width * min(1.0, along / tip)
+            if abs(across) > reach + 0.5:
+                continue
+            if along < tip / 3:
+                colour = "."
+            elif abs(across) > reach - 0.9:
+                colour = "."
+            elif along < tip:
+                colour = "W" if across < 0 else "l"
+            elif along > length - size / 8:
+                colour = "R"
+            else:
+                colour = "M" if across < 0 else "m"
+            pixels[y][x] = colour
+    return ["".join(row) for row in pixels]
+
+
+def write_xpm(path, name, rows):
+    size = len(rows)
+    used = sorted({c for row in rows for c in row})
+    lines = [f'"{size} {size} {len(used)} 1",'] + [f'"{c} c {PALETTE[c]}",' for c in used]
+    lines += [f'"{row}",' for row in rows]
+    lines[-1] = lines[-1].rstrip(",")
+    with open(path, "w") as out:
+        out.write("/* XPM */\n")
+        out.write(f"static const char *const {name}[] = {{\n")
+        out.write("\n".join(lines) + "\n};\n")
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else "ui/icons"
+    for size in (32, 48):
+        write_xpm(os.path.join(folder, f"tolvane-editor-{size}.xpm"), f"tolvane_editor_{size}_xpm", draw(size))
+
+
+if __name__ == "__main__":
+    main()
