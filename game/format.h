@@ -22,7 +22,7 @@ inline constexpr std::size_t FxeProgramSize = GameImageSize - FxeProgramOffset;
 
 inline constexpr int LevelRows = 14;
 inline constexpr int LevelColumns = 20;
-inline constexpr std::size_t LevelGridSize = LevelRows * LevelColumns;
+inline constexpr std::size_t LevelGridSize = std::size_t{LevelRows} * LevelColumns;
 inline constexpr int LevelCount = 10;
 
 inline constexpr std::size_t LevelTableOffset = 956'192;
@@ -37,6 +37,12 @@ inline constexpr int BuiltInTileCodes = 40;
 inline constexpr std::array<std::uint8_t, LevelColumns> Level1FirstRow = {39, 2,  3,  0, 7, 0, 4, 5, 32, 29,
                                                                           30, 28, 33, 0, 0, 0, 4, 5, 0,  39};
 
+// Index in a grid of the cell of row r, column c.
+constexpr std::size_t CellIndex(int r, int c)
+{
+    return static_cast<std::size_t>(r) * LevelColumns + static_cast<std::size_t>(c);
+}
+
 // Offset in the image of level table entry k (1 to LevelCount).
 constexpr std::size_t LevelEntryOffset(int k)
 {
@@ -47,7 +53,7 @@ static_assert(FxeLengthValue == 1'231'148);
 static_assert(FxeProgramSize == 1'230'024);
 static_assert(LevelGridSize == 280);
 static_assert(LevelTableOffset == 0xE9720);
-static_assert(LevelTableEnd == 958'992 && LevelTableEnd == 0xEA210);
+static_assert(LevelTableEnd == 0xEA210);
 static_assert(LevelEntryOffset(3) == 0xE9950 && LevelEntryOffset(LevelCount) == 0xEA0F8);
 static_assert(FxeProgramOffset <= LevelTableOffset && LevelTableEnd <= GameImageSize);
 static_assert(Level1FirstRow[0] < BuiltInTileCodes);

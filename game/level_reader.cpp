@@ -14,7 +14,7 @@ constexpr int MaxDigits = 3;
 constexpr unsigned TileCodes = 256;
 // About what cat reads at a time: large enough that a long preamble costs
 // what copying it from the disk cache costs.
-constexpr std::size_t ReadBlockSize = 128 * 1024;
+constexpr std::size_t ReadBlockSize = std::size_t{128} * 1024;
 
 bool IsDigit(std::uint8_t byte)
 {

@@ -8,7 +8,7 @@ std::string LevelText(const LevelGrid &grid, int k)
     std::string text = "Tolvane level " + std::to_string(k) + " {" + LineEnd;
     for (int r = 0; r < LevelRows; ++r) {
         for (int c = 0; c < LevelColumns; ++c) {
-            text += std::to_string(grid[static_cast<std::size_t>(r * LevelColumns + c)]);
+            text += std::to_string(grid[CellIndex(r, c)]);
             const bool lastOfGrid = r == LevelRows - 1 && c == LevelColumns - 1;
             if (!lastOfGrid)
                 text += c == LevelColumns - 1 ? "," : ", ";

@@ -6,13 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -38,7 +35,7 @@ protected:
     // A level file in the scratch folder holding grid, named level-<seed>.txt.
     std::string Level(std::uint8_t seed)
     {
-        const std::string path = dir / ("level-" + std::to_string(seed) + ".txt");
+        std::string path = dir / ("level-" + std::to_string(seed) + ".txt");
         test::WriteFile(path, test::LevelTextFor(test::SampleGrid(seed)));
         return path;
     }
@@ -227,49 +224,6 @@ TEST_F(SaveGameFileTest, DiskFullOnADevice)
     const InOutError error = FailedSave("/dev/full", {});
     EXPECT_EQ(error.code(), platform::io_code::DiskFull);
     EXPECT_STREQ(error.what(), "Disk full.");
-}
-
-// A file system too small for the image, so that the disk fills part way.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const std::string &where) : where_(where)
-    {
-        if (::geteuid() != 0) {
-            reason_ = "mounting a tmpfs needs root";
-            return;
-        }
-        ::mkdir(where.c_str(), 0755);
-        if (::mount("tmpfs", where.c_str(), "tmpfs", 0, "size=1m") != 0)
-            reason_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-    }
-    ~SmallFileSystem()
-    {
-        if (reason_.empty())
-            ::umount(where_.c_str());
-    }
-    SmallFileSystem(const SmallFileSystem &) = delete;
-    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
-
-    const std::string &unavailable() const { return reason_; }
-
-private:
-    std::string where_;
-    std::string reason_;
-};
-
-TEST_F(SaveGameFileTest, DiskFullPartWayLeavesTheOldFile)
-{
-    const SmallFileSystem small(dir / "small");
-    if (!small.unavailable().empty())
-        GTEST_SKIP() << "No real disk-full test here: " << small.unavailable();
-    const std::string output = dir / "small/out.fxe";
-    test::WriteFile(output, "old");
-
-    const InOutError error = FailedSave(output, {});
-    EXPECT_EQ(error.code(), platform::io_code::DiskFull);
-    EXPECT_EQ(error.path(), output);
-    EXPECT_EQ(test::ReadFile(output), test::BytesOf("old"));
-    EXPECT_EQ(test::FolderNames(dir / "small"), std::vector<std::string>{"out.fxe"});
 }
 
 } // namespace

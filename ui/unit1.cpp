@@ -41,8 +41,8 @@ constexpr StoredControl SlotRowControls[] = {
     {ControlKind::Button, "Button", 216, 32, 41, 17, "Open", false, 2 * tolvane::LevelCount},
 };
 
-constexpr StoredControl SaveAsButton = {
-    ControlKind::Button, "Button11", 88, 280, 89, 25, "Save as", true, 3 * tolvane::LevelCount};
+constexpr StoredControl SaveAsButton = {ControlKind::Button,    "Button11", 88, 280, 89, 25, "Save as", true,
+                                        3 * tolvane::LevelCount};
 
 ControlSpec Spec(const StoredControl &stored, int k = 0)
 {

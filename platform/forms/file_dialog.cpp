@@ -33,9 +33,7 @@ void PlaceOnScreen(QFileDialog &dialog, const QWidget *owner)
 
 } // namespace
 
-FileDialog::FileDialog(Purpose purpose, const QString &filter) : purpose_(purpose), nameFilters_(NameFilters(filter))
-{
-}
+FileDialog::FileDialog(Purpose purpose, const QString &filter) : purpose_(purpose), nameFilters_(NameFilters(filter)) {}
 
 bool FileDialog::Execute(QWidget *owner)
 {

@@ -5,6 +5,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -91,7 +92,9 @@ std::string FollowLinks(const std::string &path)
         if (length < 0)
             ThrowErrno(errno, path);
         target.resize(static_cast<std::size_t>(length));
-        current = target.starts_with('/') ? target : ParentOf(current) + "/" + target;
+        if (!target.starts_with('/'))
+            target.insert(0, ParentOf(current) + '/');
+        current = std::move(target);
     }
 }
 

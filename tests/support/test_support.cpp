@@ -8,9 +8,9 @@
 
 namespace tolvane::test {
 
-TempDir::TempDir()
+TempDir::TempDir(const std::filesystem::path &base)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-test-XXXXXX").string();
+    std::string pattern = (base / "tolvane-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a scratch folder");
     path_ = pattern;
@@ -84,7 +84,7 @@ std::string LevelTextFor(const LevelGrid &grid, const std::string &lineEnd)
     std::string text = "My level" + lineEnd + "{" + lineEnd;
     for (int r = 0; r < LevelRows; ++r) {
         for (int c = 0; c < LevelColumns; ++c)
-            text += std::to_string(grid[static_cast<std::size_t>(r * LevelColumns + c)]) + ", ";
+            text += std::to_string(grid[CellIndex(r, c)]) + ", ";
         text += lineEnd;
     }
     return text + "}" + lineEnd;

@@ -20,7 +20,8 @@ using Bytes = std::vector<std::uint8_t>;
 // A fresh folder that is removed with everything in it at the end of scope.
 class TempDir {
 public:
-    TempDir();
+    // In the system's folder for temporary files, or in base.
+    explicit TempDir(const std::filesystem::path &base = std::filesystem::temp_directory_path());
     ~TempDir();
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;

@@ -33,7 +33,7 @@ using tolvane::test::SampleGrid;
 template <class T>
 void OnNextModal(std::function<void(T *)> action)
 {
-    auto *timer = new QTimer;
+    auto *timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, [timer, action] {
         auto *modal = qobject_cast<T *>(QApplication::activeModalWidget());
         if (!modal || !modal->isVisible())
@@ -400,7 +400,10 @@ TEST_F(EditorTest, EnterClicksTheFocusedButtonAndEscapeDoesNothing)
 
 TEST_F(EditorTest, ClosingTheWindowEndsTheProgramWithZero)
 {
-    QTimer::singleShot(0, &form, [this] { form.close(); });
+    QTimer closing;
+    closing.setSingleShot(true);
+    QObject::connect(&closing, &QTimer::timeout, &form, &QWidget::close);
+    closing.start(0);
     EXPECT_EQ(QApplication::exec(), 0);
 }
 

@@ -1,0 +1,65 @@
+// libFuzzer target for the level reader. It checks properties rather than
+// restating the reader:
+// - a text gives a full grid or fails as reading beyond the end of the file;
+// - a grid written out as a level text reads back as the same grid;
+// - a text that gives a grid gives it still with a line break and any bytes
+//   after it;
+// - feeding the text in two pieces gives what feeding it whole gives.
+
+#include "game/level_reader.h"
+#include "game/level_text.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace {
+
+using namespace tolvane;
+
+std::optional<LevelGrid> Parse(std::span<const std::uint8_t> text)
+{
+    try {
+        return ParseLevelText(text);
+    } catch (const LevelFileError &error) {
+        if (error.code() != platform::io_code::ReadBeyondEndOfFile || !error.valuesRead() ||
+            *error.valuesRead() >= static_cast<int>(LevelGridSize))
+            std::abort();
+        return std::nullopt;
+    }
+}
+
+void Require(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::span<const std::uint8_t> text(data, size);
+    const std::optional<LevelGrid> grid = Parse(text);
+
+    const std::size_t split = size == 0 ? 0 : data[0] % (size + 1);
+    LevelParser pieces;
+    if (pieces.Feed(text.first(split)) == split)
+        pieces.Feed(text.subspan(split));
+    pieces.Finish();
+    Require(pieces.complete() == grid.has_value());
+    if (!grid)
+        return 0;
+    Require(pieces.grid() == *grid);
+
+    const std::string written = LevelText(*grid, 1);
+    Require(Parse(std::span(reinterpret_cast<const std::uint8_t *>(written.data()), written.size())) == grid);
+
+    std::vector<std::uint8_t> longer(text.begin(), text.end());
+    longer.push_back('\n');
+    longer.insert(longer.end(), text.rbegin(), text.rend());
+    Require(Parse(longer) == grid);
+    return 0;
+}
