@@ -32,9 +32,22 @@ if(TOLVANE_GAME_FILE)
 else()
     set(TOLVANE_GAME_IMAGE "${CMAKE_BINARY_DIR}/game/stand-in.fxe")
     set(TOLVANE_GAME_IMAGE_STAND_IN ON)
+    # A cross build cannot run the tool it builds: it takes one built for
+    # this machine.
+    set(TOLVANE_HOST_IMAGE_TOOL "" CACHE FILEPATH
+        "When cross-compiling: a tolvane-image built for the build machine")
+    if(CMAKE_CROSSCOMPILING)
+        if(NOT TOLVANE_HOST_IMAGE_TOOL)
+            message(FATAL_ERROR "Cross-compiling needs TOLVANE_HOST_IMAGE_TOOL, a tolvane-image built for this "
+                                "machine (build/tools/tolvane-image), or TOLVANE_GAME_FILE.")
+        endif()
+        set(image_tool "${TOLVANE_HOST_IMAGE_TOOL}")
+    else()
+        set(image_tool tolvane-image)
+    endif()
     add_custom_command(OUTPUT "${TOLVANE_GAME_IMAGE}"
-        COMMAND tolvane-image generate "${TOLVANE_GAME_IMAGE}"
-        DEPENDS tolvane-image
+        COMMAND "${image_tool}" generate "${TOLVANE_GAME_IMAGE}"
+        DEPENDS ${image_tool}
         COMMENT "Making the stand-in game image")
     add_custom_target(tolvane_game_image DEPENDS "${TOLVANE_GAME_IMAGE}")
     message(STATUS "Game image: a STAND-IN made by tools/, not the game. "

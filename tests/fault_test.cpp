@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 
 namespace tolvane {
 namespace {
@@ -297,7 +298,14 @@ TEST(FaultTest, AThousandSavesLeaveNoDescriptorAndMemoryFlat)
     const long peak = PeakKilobytes();
     saves(900);
     EXPECT_EQ(OpenDescriptors(), descriptors);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back to catch late uses of it, so
+    // the peak grows anyway; its leak check at exit stands in for this one.
+    (void)peak;
+    std::cout << "[   NOTE   ] peak memory not compared under AddressSanitizer\n";
+#else
     EXPECT_LE(PeakKilobytes() - peak, 256) << "kB of peak memory gained over 900 saves";
+#endif
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"game.fxe", "good.txt", "short.txt"}));
 }
 

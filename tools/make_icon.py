@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a 4 x 4 patch of level tiles with a pen over it,
-in the 16 colours of the classic palette, as XPM files at 32 and 48 pixels.
+in the 16 colours of the classic palette, at 32 and 48 pixels: as XPM files,
+which the program builds in, and PNG files, which are installed for menus.
 
     tools/make_icon.py ui/icons
 """
 
 import os
+import struct
 import sys
+import zlib
 
 PALETTE = {
     ".": "#000000", "r": "#800000", "g": "#008000", "y": "#808000",
@@ -86,10 +89,26 @@ def write_xpm(path, name, rows):
         out.write("\n".join(lines) + "\n};\n")
 
 
+def write_png(path, rows):
+    size = len(rows)
+    raw = b"".join(b"\0" + b"".join(bytes.fromhex(PALETTE[c][1:]) for c in row) for row in rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)))
+        out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+        out.write(chunk(b"IEND", b""))
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "ui/icons"
     for size in (32, 48):
-        write_xpm(os.path.join(folder, f"tolvane-editor-{size}.xpm"), f"tolvane_editor_{size}_xpm", draw(size))
+        rows = draw(size)
+        write_xpm(os.path.join(folder, f"tolvane-editor-{size}.xpm"), f"tolvane_editor_{size}_xpm", rows)
+        write_png(os.path.join(folder, f"tolvane-editor-{size}.png"), rows)
 
 
 if __name__ == "__main__":

@@ -1,9 +1,9 @@
 #include "ui/startup.h"
 
 #include "game/messages.h"
+#include "platform/forms/native_path.h"
 #include "platform/io/in_out_error.h"
 
-#include <QFile>
 #include <QIcon>
 #include <QPixmap>
 
@@ -17,7 +17,7 @@ QString ExplainError(const std::exception &error)
     const auto *ioError = dynamic_cast<const platform::InOutError *>(&error);
     if (!ioError)
         return {};
-    return QFile::decodeName(QByteArray::fromStdString(tolvane::ErrorDetail(*ioError)));
+    return platform::FromNative(tolvane::ErrorDetail(*ioError));
 }
 
 } // namespace
@@ -25,6 +25,8 @@ QString ExplainError(const std::exception &error)
 void PrepareApplication(platform::Application &app)
 {
     app.setTitle(QString::fromLatin1(EditorTitle));
+    // Groups the window with the menu entry that started it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tolvane-editor"));
     QIcon icon;
     icon.addPixmap(QPixmap(tolvane_editor_32_xpm));
     icon.addPixmap(QPixmap(tolvane_editor_48_xpm));

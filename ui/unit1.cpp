@@ -2,11 +2,11 @@
 
 #include "game/game_writer.h"
 #include "game/messages.h"
+#include "platform/forms/native_path.h"
 #include "ui/startup.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -69,11 +69,6 @@ platform::FormLayout Form1Layout()
     return layout;
 }
 
-std::string NativePath(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 // Lets a file dropped from a file manager onto an enabled path box put its
 // local path there, rather than the file:// address Qt would paste.
 class PathDrop : public QObject {
@@ -133,7 +128,7 @@ tolvane::LevelSlots TForm1::Slots() const
 {
     tolvane::LevelSlots slots;
     for (std::size_t i = 0; i < slots.size(); ++i)
-        slots[i] = {rows_[i].checkBox->isChecked(), NativePath(rows_[i].edit->text())};
+        slots[i] = {rows_[i].checkBox->isChecked(), platform::NativePath(rows_[i].edit->text())};
     return slots;
 }
 
@@ -154,5 +149,5 @@ void TForm1::ButtonClick(int k)
 void TForm1::Button11Click()
 {
     if (SaveDialog1.Execute(this))
-        tolvane::SaveGameFile(image_, NativePath(SaveDialog1.fileName()), Slots());
+        tolvane::SaveGameFile(image_, platform::NativePath(SaveDialog1.fileName()), Slots());
 }

@@ -1,5 +1,6 @@
 #include "game/game_template.h"
 #include "game/game_writer.h"
+#include "platform/forms/native_path.h"
 #include "tests/support/test_support.h"
 #include "ui/startup.h"
 #include "ui/unit1.h"
@@ -267,7 +268,7 @@ TEST_F(EditorTest, SaveWritesWhatTheCoreWritesAndLevelsStay)
 
     GameImage expected;
     tolvane::SaveGameFile(expected, dir / "core.fxe", form.Slots());
-    EXPECT_EQ(ReadFile(QFile::encodeName(first).toStdString()), ReadFile(dir / "core.fxe"));
+    EXPECT_EQ(ReadFile(platform::NativePath(first)), ReadFile(dir / "core.fxe"));
 
     // Unticked now, slot 3's level is still in the image; the dialog offers
     // the path of the first save.

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace platform {
+
+// A path as the byte-file layer takes it: in the file system's own encoding
+// here, in UTF-8 on Windows, where the layer uses the wide-character calls.
+std::string NativePath(const QString &path);
+
+// Text in that encoding, such as a message that names a path, for display.
+QString FromNative(const std::string &text);
+
+} // namespace platform

@@ -1,0 +1,208 @@
+#include "platform/io/byte_file.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <random>
+
+// Paths arrive as UTF-8 and go to the system through its wide-character
+// calls, so that every name works whatever the code page. The system's own
+// error codes are the ones the texts are made for.
+
+namespace platform {
+namespace {
+
+const std::intptr_t NoHandle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+constexpr int TemporaryNameAttempts = 100;
+
+HANDLE Handle(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+int CodeForError(DWORD error)
+{
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return io_code::DiskFull;
+    default:
+        return static_cast<int>(error);
+    }
+}
+
+[[noreturn]] void ThrowLastError(const std::string &path)
+{
+    throw InOutError(CodeForError(::GetLastError()), path);
+}
+
+std::wstring Wide(const std::string &path)
+{
+    if (path.find('\0') != std::string::npos)
+        throw InOutError(io_code::NameRefused, path);
+    if (path.empty())
+        return {};
+    const int size = static_cast<int>(path.size());
+    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
+    if (length <= 0)
+        throw InOutError(io_code::NameRefused, path);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string Narrow(const std::wstring &wide)
+{
+    const int size = static_cast<int>(wide.size());
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}
+
+// The absolute form of path, with the system's separators: ReplaceFile
+// refuses some relative names.
+std::wstring FullPath(const std::wstring &path, const std::string &original)
+{
+    const DWORD length = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    const DWORD written = length ? ::GetFullPathNameW(path.c_str(), length, full.data(), nullptr) : 0;
+    if (written == 0 || written >= length)
+        ThrowLastError(original);
+    full.resize(written);
+    return full;
+}
+
+std::wstring FolderOf(const std::wstring &path)
+{
+    const auto separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? L"." : path.substr(0, separator == 0 ? 1 : separator);
+}
+
+} // namespace
+
+InputFile::InputFile(const std::string &path) : path_(path), handle_(NoHandle)
+{
+    const std::wstring name = Wide(path);
+    if (name.empty())
+        throw InOutError(io_code::FileNotFound, path);
+    HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        ThrowLastError(path);
+    // Folders do not open this way; devices and pipes do, and are refused.
+    if (::GetFileType(file) != FILE_TYPE_DISK) {
+        ::CloseHandle(file);
+        throw InOutError(io_code::AccessDenied, path);
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
+InputFile::~InputFile()
+{
+    if (handle_ != NoHandle)
+        ::CloseHandle(Handle(handle_));
+}
+
+std::size_t InputFile::Read(std::span<std::uint8_t> into)
+{
+    DWORD count = 0;
+    const auto asked = static_cast<DWORD>(std::min<std::size_t>(into.size(), MAXDWORD));
+    if (!::ReadFile(Handle(handle_), into.data(), asked, &count, nullptr))
+        ThrowLastError(path_);
+    return count;
+}
+
+SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
+{
+    if (Wide(path).empty())
+        throw InOutError(io_code::PathNotFound, path);
+    const std::wstring name = FullPath(Wide(path), path);
+    target_ = Narrow(name);
+
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    // Names such as NUL come back in the device namespace.
+    const bool device = name.starts_with(L"\\\\.\\");
+    if (attributes != INVALID_FILE_ATTRIBUTES || device) {
+        if (attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+            throw InOutError(io_code::AccessDenied, path);
+        HANDLE existing = ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (existing == INVALID_HANDLE_VALUE)
+            ThrowLastError(path);
+        // A device such as NUL is written in place; a file is replaced.
+        if (::GetFileType(existing) == FILE_TYPE_CHAR) {
+            handle_ = reinterpret_cast<std::intptr_t>(existing);
+            return;
+        }
+        const DWORD type = ::GetFileType(existing);
+        ::CloseHandle(existing);
+        if (type == FILE_TYPE_PIPE)
+            throw InOutError(io_code::AccessDenied, path);
+    }
+
+    std::mt19937 random(std::random_device{}());
+    const std::wstring folder = FolderOf(name);
+    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+        std::wstring temporary = folder + L"\\.tolvane-";
+        for (int i = 0; i < 8; ++i)
+            temporary += L"0123456789abcdef"[random() % 16];
+        temporary += L".tmp";
+        HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            handle_ = reinterpret_cast<std::intptr_t>(file);
+            temporary_ = Narrow(temporary);
+            return;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS)
+            ThrowLastError(path);
+    }
+    throw InOutError(static_cast<int>(ERROR_FILE_EXISTS), path);
+}
+
+SaveFile::~SaveFile()
+{
+    if (handle_ != NoHandle)
+        ::CloseHandle(Handle(handle_));
+    if (!temporary_.empty())
+        ::DeleteFileW(Wide(temporary_).c_str());
+}
+
+void SaveFile::Write(std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const auto asked = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
+        if (!::WriteFile(Handle(handle_), bytes.data(), asked, &written, nullptr))
+            ThrowLastError(path_);
+        if (written == 0)
+            throw InOutError(io_code::DiskFull, path_);
+        bytes = bytes.subspan(written);
+    }
+}
+
+void SaveFile::Commit()
+{
+    HANDLE file = Handle(handle_);
+    if (!temporary_.empty() && !::FlushFileBuffers(file))
+        ThrowLastError(path_);
+    handle_ = NoHandle;
+    if (!::CloseHandle(file))
+        ThrowLastError(path_);
+    if (temporary_.empty())
+        return;
+    const std::wstring temporary = Wide(temporary_);
+    const std::wstring target = Wide(target_);
+    // ReplaceFile keeps the old file's permissions; a new file is moved in.
+    const bool replaced = ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
+                              ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                              : ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    if (!replaced)
+        ThrowLastError(path_);
+    temporary_.clear();
+}
+
+} // namespace platform
