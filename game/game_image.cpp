@@ -9,38 +9,48 @@
 namespace tolvane {
 namespace {
 
-std::size_t EntryOffsetInTable(int k)
+std::size_t EntryIndex(int k)
 {
     if (k < 1 || k > LevelCount)
         throw std::out_of_range("no level table entry " + std::to_string(k));
-    return LevelEntryOffset(k) - LevelTableOffset;
+    return static_cast<std::size_t>(k - 1);
 }
 
 } // namespace
 
 GameImage::GameImage() : GameImage(GameTemplate()) {}
 
-GameImage::GameImage(std::span<const std::uint8_t, GameImageSize> base) : base_(base)
-{
-    const auto table = base.subspan<LevelTableOffset, LevelTableSize>();
-    std::copy(table.begin(), table.end(), table_.begin());
-}
+GameImage::GameImage(std::span<const std::uint8_t, GameImageSize> base) : base_(base) {}
 
 void GameImage::PlaceLevel(int k, const LevelGrid &grid)
 {
-    std::copy(grid.begin(), grid.end(), table_.begin() + static_cast<std::ptrdiff_t>(EntryOffsetInTable(k)));
+    placed_[EntryIndex(k)] = grid;
 }
 
 LevelGrid GameImage::Level(int k) const
 {
+    const auto entry = Entry(k);
     LevelGrid grid{};
-    std::copy_n(table_.begin() + static_cast<std::ptrdiff_t>(EntryOffsetInTable(k)), LevelGridSize, grid.begin());
+    std::copy(entry.begin(), entry.end(), grid.begin());
     return grid;
 }
 
-std::array<std::span<const std::uint8_t>, 3> GameImage::Stretches() const
+std::span<const std::uint8_t> GameImage::Entry(int k) const
 {
-    return {base_.first<LevelTableOffset>(), std::span<const std::uint8_t>(table_), base_.subspan<LevelTableEnd>()};
+    const std::optional<LevelGrid> &placed = placed_[EntryIndex(k)];
+    if (placed)
+        return *placed;
+    return base_.subspan(LevelEntryOffset(k), LevelGridSize);
+}
+
+std::array<std::span<const std::uint8_t>, LevelCount + 2> GameImage::Stretches() const
+{
+    std::array<std::span<const std::uint8_t>, LevelCount + 2> stretches;
+    stretches.front() = base_.first<LevelTableOffset>();
+    for (int k = 1; k <= LevelCount; ++k)
+        stretches[static_cast<std::size_t>(k)] = Entry(k);
+    stretches.back() = base_.subspan<LevelTableEnd>();
+    return stretches;
 }
 
 } // namespace tolvane

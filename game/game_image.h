@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace tolvane {
@@ -13,8 +14,9 @@ namespace tolvane {
 // changes it, and nothing resets it: a level placed once stays for every
 // later save made from the same image.
 //
-// Since nothing but the level table can change, only the table is held; the
-// bytes around it are read from the base image, which must outlive this.
+// Since nothing but the level table changes, only the placed levels are
+// held; every other byte is read from the base image, which must outlive
+// this, when it is wanted. Making an image touches none of the base.
 class GameImage {
 public:
     // A copy of the built-in game file.
@@ -29,14 +31,16 @@ public:
     // The grid in level table entry k. Throws std::out_of_range as above.
     LevelGrid Level(int k) const;
 
-    // The image as three consecutive stretches, which together are its
-    // GameImageSize bytes: the bytes before the level table, the table, and
-    // the bytes after it.
-    std::array<std::span<const std::uint8_t>, 3> Stretches() const;
+    // The image as consecutive stretches, which together are its
+    // GameImageSize bytes: the bytes before the level table, the table's
+    // entries 1 to LevelCount, and the bytes after it.
+    std::array<std::span<const std::uint8_t>, LevelCount + 2> Stretches() const;
 
 private:
+    std::span<const std::uint8_t> Entry(int k) const;
+
     std::span<const std::uint8_t, GameImageSize> base_;
-    std::array<std::uint8_t, LevelTableSize> table_;
+    std::array<std::optional<LevelGrid>, LevelCount> placed_;
 };
 
 } // namespace tolvane
