@@ -13,6 +13,8 @@
 namespace tolvane {
 namespace {
 
+using test::PrintTo;
+
 struct Outcome {
     int exitCode;
     std::string out;
@@ -38,11 +40,6 @@ struct CommandCase {
     // The first line on standard error; "@" stands for the scratch folder.
     std::string firstErrorLine;
 };
-
-void PrintTo(const CommandCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 const char *const Hint = "Try 'tolvane-build --help' for more information.\n";
 

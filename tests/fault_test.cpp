@@ -27,6 +27,8 @@
 namespace tolvane {
 namespace {
 
+using test::PrintTo;
+
 namespace fs = std::filesystem;
 using test::TempDir;
 
@@ -117,11 +119,6 @@ struct Fault {
     const char *text;
     bool unprivileged = false;
 };
-
-void PrintTo(const Fault &fault, std::ostream *os)
-{
-    *os << fault.name;
-}
 
 std::string MountSmallTmpfs(Scene &scene)
 {

@@ -16,6 +16,8 @@
 namespace tolvane {
 namespace {
 
+using test::PrintTo;
+
 using platform::InOutError;
 using test::Bytes;
 
@@ -187,11 +189,6 @@ struct RefusedOutput {
     std::string output;
     int code;
 };
-
-void PrintTo(const RefusedOutput &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class RefusedOutputTest : public SaveGameFileTest, public testing::WithParamInterface<RefusedOutput> {};
 

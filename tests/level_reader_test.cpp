@@ -13,6 +13,8 @@
 namespace tolvane {
 namespace {
 
+using test::PrintTo;
+
 using platform::io_code::AccessDenied;
 using platform::io_code::FileNotFound;
 using platform::io_code::NameRefused;
@@ -45,11 +47,6 @@ struct ParseCase {
     // For a text that ends too soon: how many values it holds.
     std::optional<int> endsAfter = std::nullopt;
 };
-
-void PrintTo(const ParseCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 const std::string Rest = Ones(LevelGridSize - 2) + "\r\n}\r\n";
 
@@ -146,11 +143,6 @@ struct OpenCase {
     std::string path;
     int code;
 };
-
-void PrintTo(const OpenCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class ReadLevelFileErrorTest : public testing::TestWithParam<OpenCase> {};
 

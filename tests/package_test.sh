@@ -15,16 +15,16 @@ trap 'rm -rf "$scratch"' EXIT
 package=$(ls "$scratch"/package/tolvane-editor_*.deb)
 dpkg-deb --info "$package" | grep -E "Depends:.*libqt6widgets6" >/dev/null ||
     { echo "the package does not depend on Qt's widgets"; dpkg-deb --info "$package"; exit 1; }
-dpkg -x "$package" "$scratch/root"
+dpkg -x "$package" "$scratch/unpacked"
 
 for file in usr/bin/tolvane-editor usr/bin/tolvane-build usr/share/applications/tolvane-editor.desktop \
     usr/share/icons/hicolor/32x32/apps/tolvane-editor.png usr/share/icons/hicolor/48x48/apps/tolvane-editor.png \
     usr/share/man/man1/tolvane-build.1.gz; do
-    [ -f "$scratch/root/$file" ] || { echo "the package has no $file"; exit 1; }
+    [ -f "$scratch/unpacked/$file" ] || { echo "the package has no $file"; exit 1; }
 done
 
-"$scratch/root/usr/bin/tolvane-build" --version | grep "^tolvane-build " >/dev/null
-"$scratch/root/usr/bin/tolvane-build" -l 3="$level" -o "$scratch/installed.fxe"
+"$scratch/unpacked/usr/bin/tolvane-build" --version | grep "^tolvane-build " >/dev/null
+"$scratch/unpacked/usr/bin/tolvane-build" -l 3="$level" -o "$scratch/installed.fxe"
 "$build/cli/tolvane-build" -l 3="$level" -o "$scratch/built.fxe"
 cmp "$scratch/installed.fxe" "$scratch/built.fxe"
 echo "package installs and saves as the build does"

@@ -21,7 +21,6 @@ public:
     Application(int &argc, char **argv);
 
     void setTitle(const QString &title);
-    QString title() const { return title_; }
     void setExplainer(Explainer explainer) { explainer_ = std::move(explainer); }
 
     // Shows error in a modal box with one OK button and the error icon,
@@ -29,8 +28,6 @@ public:
     void ShowException(const std::exception &error);
 
     bool notify(QObject *receiver, QEvent *event) override;
-
-    static Application *instance() { return static_cast<Application *>(QCoreApplication::instance()); }
 
 private:
     QString title_;

@@ -29,11 +29,9 @@ public:
     // The file type chosen, counted from 1 in the order of the filter.
     int filterIndex() const { return filterIndex_; }
 
-    // The filter as Qt's dialog takes it, one "description (patterns)" each.
-    const QStringList &nameFilters() const { return nameFilters_; }
-
 private:
     Purpose purpose_;
+    // The filter as Qt's dialog takes it, one "description (patterns)" each.
     QStringList nameFilters_;
     QString fileName_;
     int filterIndex_ = 1;

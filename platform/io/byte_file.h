@@ -31,8 +31,6 @@ public:
     // the file. Throws InOutError when the read fails.
     std::size_t Read(std::span<std::uint8_t> into);
 
-    const std::string &path() const noexcept { return path_; }
-
 private:
     std::string path_;
     std::intptr_t handle_;
@@ -63,8 +61,6 @@ public:
     // Flushes the bytes to disk and puts the file in place. Throws
     // InOutError; the old file is then still in place.
     void Commit();
-
-    const std::string &path() const noexcept { return path_; }
 
 private:
     std::string path_;
