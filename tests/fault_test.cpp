@@ -27,7 +27,8 @@
 namespace tolvane {
 namespace {
 
-using test::PrintTo;
+// GoogleTest finds it by argument-dependent lookup, which tidy does not see.
+using test::PrintTo; // NOLINT(misc-unused-using-decls)
 
 namespace fs = std::filesystem;
 using test::TempDir;

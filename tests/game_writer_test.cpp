@@ -16,7 +16,8 @@
 namespace tolvane {
 namespace {
 
-using test::PrintTo;
+// GoogleTest finds it by argument-dependent lookup, which tidy does not see.
+using test::PrintTo; // NOLINT(misc-unused-using-decls)
 
 using platform::InOutError;
 using test::Bytes;
