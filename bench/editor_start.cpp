@@ -2,16 +2,16 @@
 
 #include "bench/first_paint.h"
 #include "game/game_image.h"
-#include "ui/startup.h"
-#include "ui/unit1.h"
+#include "ui/qt/startup.h"
+#include "ui/qt/unit1.h"
 
 int main(int argc, char **argv)
 {
-    platform::Application app(argc, argv);
+    QApplication app(argc, argv);
     PrepareApplication(app);
     tolvane::GameImage image;
     TForm1 Form1(image);
     new FirstPaint(Form1);
     Form1.show();
-    return app.exec();
+    return QApplication::exec();
 }

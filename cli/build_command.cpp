@@ -1,9 +1,11 @@
 #include "cli/build_command.h"
 
+#include "game/file_error.h"
 #include "game/game_image.h"
 #include "game/game_template.h"
 #include "game/game_writer.h"
 #include "game/level_text.h"
+#include "game/messages.h"
 #include "platform/io/byte_file.h"
 
 #include <charconv>
@@ -61,7 +63,7 @@ void AddLevel(Request &request, std::string_view value)
     if (equals == std::string_view::npos)
         throw UsageError{"--level needs K=FILE, not '" + std::string(value) + "'"};
     const int k = ParseSlot(value.substr(0, equals), "--level");
-    LevelSlot &slot = request.slots[static_cast<std::size_t>(k - 1)];
+    LevelSlot &slot = request.slots[SlotIndex(k)];
     if (slot.selected)
         throw UsageError{"level " + std::to_string(k) + " is given twice"};
     slot = {true, std::string(value.substr(equals + 1))};
@@ -117,9 +119,11 @@ Request Parse(std::span<const std::string> args)
 
 void WriteTo(const std::string &path, std::string_view text)
 {
-    platform::SaveFile file(path);
-    file.Write(std::span(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()));
-    file.Commit();
+    WithRole(FileRole::LevelFile, [&] {
+        platform::SaveFile file(path);
+        file.Write(std::span(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()));
+        file.Commit();
+    });
 }
 
 int Run(const Request &request, std::ostream &out, std::ostream &err)
@@ -130,7 +134,7 @@ int Run(const Request &request, std::ostream &out, std::ostream &err)
     }
     if (request.version) {
         out << Program << ' ' << TOLVANE_VERSION << " ("
-            << (GameTemplateIsStandIn() ? "stand-in game image" : "game file built in") << ")\n";
+            << (TemplateIsStandIn() ? "stand-in game built in" : "game file built in") << ")\n";
         return Success;
     }
     GameImage image;
@@ -162,7 +166,7 @@ int RunBuildCommand(std::span<const std::string> args, std::ostream &out, std::o
             << "Try '" << Program << " --help' for more information.\n";
         return UsageFailure;
     } catch (const platform::InOutError &error) {
-        err << Program << ": " << error.path() << ": " << error.what() << "\n";
+        err << Program << ": " << ErrorLine(DescribeFailure(error)) << "\n";
         return FileFailure;
     }
 }

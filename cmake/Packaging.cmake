@@ -17,14 +17,14 @@ if(TOLVANE_BUILD_EDITOR)
     if(UNIX)
         install(FILES packaging/tolvane-editor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
         foreach(size 32 48)
-            install(FILES ui/icons/tolvane-editor-${size}.png
+            install(FILES ui/qt/icons/tolvane-editor-${size}.png
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
                 RENAME tolvane-editor.png)
         endforeach()
     endif()
 endif()
 
-if(TOLVANE_GAME_IMAGE_STAND_IN)
+if(TOLVANE_TEMPLATE_IS_STAND_IN)
     set(image_note "This build carries a stand-in image, not the game: the files it writes have the game's layout but do not play.")
 else()
     set(image_note "This build carries a copy of the game file supplied when it was built.")

@@ -13,7 +13,7 @@ std::size_t EntryIndex(int k)
 {
     if (k < 1 || k > LevelCount)
         throw std::out_of_range("no level table entry " + std::to_string(k));
-    return static_cast<std::size_t>(k - 1);
+    return SlotIndex(k);
 }
 
 } // namespace

@@ -14,8 +14,8 @@ std::span<const std::uint8_t, GameImageSize> GameTemplate();
 // How many bytes the build embedded; GameImageSize in a sound build.
 std::size_t EmbeddedTemplateSize();
 
-// Whether the build carries the stand-in image that tools/ makes rather than
+// Whether the build carries the stand-in that tools/ makes rather than
 // a copy of the game file supplied at configure time.
-bool GameTemplateIsStandIn();
+bool TemplateIsStandIn();
 
 } // namespace tolvane

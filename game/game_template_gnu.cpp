@@ -9,7 +9,7 @@ __asm__(".section .rodata\n"
         ".global tolvane_game_template_begin\n"
         ".global tolvane_game_template_end\n"
         "tolvane_game_template_begin:\n"
-        ".incbin \"" TOLVANE_GAME_IMAGE_PATH "\"\n"
+        ".incbin \"" TOLVANE_TEMPLATE_PATH "\"\n"
         "tolvane_game_template_end:\n"
         ".previous\n");
 
@@ -28,9 +28,9 @@ std::size_t EmbeddedTemplateSize()
     return static_cast<std::size_t>(tolvane_game_template_end - tolvane_game_template_begin);
 }
 
-bool GameTemplateIsStandIn()
+bool TemplateIsStandIn()
 {
-    return TOLVANE_GAME_IMAGE_IS_STAND_IN;
+    return TOLVANE_TEMPLATE_IS_STAND_IN;
 }
 
 } // namespace tolvane

@@ -13,7 +13,7 @@ namespace {
 std::span<const std::uint8_t> Resource()
 {
     static const std::span<const std::uint8_t> bytes = [] {
-        HRSRC info = ::FindResourceW(nullptr, L"TOLVANE_GAME_IMAGE", MAKEINTRESOURCEW(10)); // RT_RCDATA
+        HRSRC info = ::FindResourceW(nullptr, L"TOLVANE_TEMPLATE", MAKEINTRESOURCEW(10)); // RT_RCDATA
         HGLOBAL loaded = info ? ::LoadResource(nullptr, info) : nullptr;
         const void *data = loaded ? ::LockResource(loaded) : nullptr;
         if (!data)
@@ -35,9 +35,9 @@ std::size_t EmbeddedTemplateSize()
     return Resource().size();
 }
 
-bool GameTemplateIsStandIn()
+bool TemplateIsStandIn()
 {
-    return TOLVANE_GAME_IMAGE_IS_STAND_IN;
+    return TOLVANE_TEMPLATE_IS_STAND_IN;
 }
 
 } // namespace tolvane

@@ -3,7 +3,6 @@
 #include "platform/io/byte_file.h"
 
 #include <cstring>
-#include <utility>
 #include <vector>
 
 namespace tolvane {
@@ -22,20 +21,16 @@ bool IsDigit(std::uint8_t byte)
 }
 
 // The grid once the input has ended, or the error of a file that ends too soon.
-LevelGrid FinishedGrid(LevelParser &parser, const std::string &path)
+LevelGrid FinishedGrid(LevelParser &parser, const std::string &path, std::optional<int> slot)
 {
     parser.Finish();
     if (!parser.complete())
-        throw LevelFileError(platform::io_code::ReadBeyondEndOfFile, path, parser.valuesRead());
+        throw FileError(platform::io_code::ReadBeyondEndOfFile, path, FileRole::LevelFile, slot,
+                        LevelShortfall{parser.braceFound(), parser.valuesRead()});
     return parser.grid();
 }
 
 } // namespace
-
-LevelFileError::LevelFileError(int code, std::string path, std::optional<int> valuesRead)
-    : InOutError(code, std::move(path)), valuesRead_(valuesRead)
-{
-}
 
 std::size_t LevelParser::Feed(std::span<const std::uint8_t> bytes)
 {
@@ -81,10 +76,10 @@ LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &
 {
     LevelParser parser;
     parser.Feed(text);
-    return FinishedGrid(parser, path);
+    return FinishedGrid(parser, path, std::nullopt);
 }
 
-LevelGrid ReadLevelFile(const std::string &path)
+LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot)
 {
     LevelParser parser;
     try {
@@ -96,10 +91,10 @@ LevelGrid ReadLevelFile(const std::string &path)
                 break;
             parser.Feed(std::span(block).first(count));
         }
-    } catch (const platform::InOutError &error) {
-        throw LevelFileError(error.code(), error.path());
+    } catch (const platform::InOutError &failure) {
+        throw FileError(failure, FileRole::LevelFile, slot);
     }
-    return FinishedGrid(parser, path);
+    return FinishedGrid(parser, path, slot);
 }
 
 } // namespace tolvane

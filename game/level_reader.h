@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/file_error.h"
 #include "game/types.h"
-#include "platform/io/in_out_error.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,22 +10,6 @@
 #include <string>
 
 namespace tolvane {
-
-// A level file that could not be read. For one that ended before its grid
-// was complete it says how many values it held; once the writer knows, it
-// also says which slot the file was read for.
-class LevelFileError : public platform::InOutError {
-public:
-    LevelFileError(int code, std::string path, std::optional<int> valuesRead = std::nullopt);
-
-    std::optional<int> valuesRead() const noexcept { return valuesRead_; }
-    int slot() const noexcept { return slot_; }
-    void setSlot(int k) noexcept { slot_ = k; }
-
-private:
-    std::optional<int> valuesRead_;
-    int slot_ = 0;
-};
 
 // Turns the bytes of a level text into a grid. Everything up to and
 // including the first "{" is skipped. After it, each run of one to three
@@ -42,6 +26,7 @@ public:
     void Finish();
 
     bool complete() const noexcept { return values_ == LevelGridSize; }
+    bool braceFound() const noexcept { return !inPreamble_; }
     int valuesRead() const noexcept { return static_cast<int>(values_); }
     const LevelGrid &grid() const noexcept { return grid_; }
 
@@ -55,15 +40,16 @@ private:
     LevelGrid grid_{};
 };
 
-// Reads a whole level text held in memory. Throws LevelFileError with
-// io_code::ReadBeyondEndOfFile, naming path, when the text ends before the
-// grid is complete.
+// Reads a whole level text held in memory. Throws a FileError of a level
+// file with io_code::ReadBeyondEndOfFile and its shortfall, naming path,
+// when the text ends before the grid is complete.
 LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &path = {});
 
-// Reads the level text file at path, opened for reading only. Throws
-// LevelFileError on the first failure: those of platform::InputFile (a
-// missing file, a folder or device, no permission) and ReadBeyondEndOfFile
-// when the file ends before the grid is complete.
-LevelGrid ReadLevelFile(const std::string &path);
+// Reads the level text file at path, opened for reading only, for the given
+// slot if any. Throws a FileError of a level file, naming path and the slot,
+// on the first failure: those of platform::InputFile (a missing file, a
+// folder or device, no permission) and ReadBeyondEndOfFile with its
+// shortfall when the file ends before the grid is complete.
+LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot = std::nullopt);
 
 } // namespace tolvane

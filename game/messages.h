@@ -1,18 +1,44 @@
 #pragma once
 
+// What the user reads, written once for the window's error box, whichever
+// toolkit draws it, and for the command line.
+
 #include "platform/io/in_out_error.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tolvane {
 
 // A slot's name as the window shows it: "01" to "10".
 std::string SlotCaption(int k);
 
-// What an error box says beyond the error's own text: which file failed (a
-// level file and its slot, or the game file being written) and, for a level
-// file that ended too soon, how many of its values it holds. The path is
-// given as the error carries it, in the file system's encoding.
-std::string ErrorDetail(const platform::InOutError &error);
+// What the user is told about a failed file operation.
+struct FailureReport {
+    // The error's own text: "Read beyond end of file."
+    std::string text;
+    // Which file it was: "Level file for level 04", "Game file", "Patch".
+    std::string file;
+    // The file as the error names it, in the file system's encoding; empty
+    // when no file was named.
+    std::string path;
+    // The slot a level file was read for.
+    std::optional<int> slot;
+    // Whatever more there is to say, a sentence each: how far a level file
+    // that ended too soon got, or that no file was named.
+    std::vector<std::string> notes;
+};
+
+FailureReport DescribeFailure(const platform::InOutError &error);
+
+// The error box's secondary text: the file, its path on a line of its own,
+// then each note on a line of its own.
+std::string ErrorBoxDetail(const FailureReport &report);
+
+// The same on one line, for the command line: "PATH: Text." (the file
+// instead of an empty path), then for a level file read for a slot which
+// file it was, then the notes.
+std::string ErrorLine(const FailureReport &report);
 
 } // namespace tolvane

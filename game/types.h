@@ -3,6 +3,7 @@
 #include "game/format.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,5 +21,11 @@ struct LevelSlot {
 };
 
 using LevelSlots = std::array<LevelSlot, LevelCount>;
+
+// Where slot k (1 to LevelCount) is in LevelSlots and other arrays of slots.
+constexpr std::size_t SlotIndex(int k)
+{
+    return static_cast<std::size_t>(k - 1);
+}
 
 } // namespace tolvane

@@ -26,8 +26,7 @@ struct Outcome {
 Outcome RunCommand(const test::TempDir &dir, std::vector<std::string> args)
 {
     for (std::string &arg : args)
-        for (auto at = arg.find('@'); at != std::string::npos; at = arg.find('@'))
-            arg.replace(at, 1, dir.path().string() + "/");
+        arg = dir.Resolve(arg);
     std::ostringstream out;
     std::ostringstream err;
     const int code = RunBuildCommand(args, out, err);
@@ -47,12 +46,16 @@ const char *const Hint = "Try 'tolvane-build --help' for more information.\n";
 const CommandCase CommandCases[] = {
     {"Save", {"-l", "3=@level.txt", "--output", "@out.fxe"}, 0, ""},
     {"LongFormsWithEquals", {"--level=10=@level.txt", "--output=@out.fxe"}, 0, ""},
-    {"MissingLevelFile", {"-l", "3=@none.txt", "-o", "@out.fxe"}, 1, "tolvane-build: @none.txt: File not found."},
+    {"MissingLevelFile",
+     {"-l", "3=@none.txt", "-o", "@out.fxe"},
+     1,
+     "tolvane-build: @none.txt: File not found. Level file for level 03."},
     {"MissingOutputFolder", {"-o", "@no/out.fxe"}, 1, "tolvane-build: @no/out.fxe: Invalid file name."},
     {"ShortLevelFile",
      {"-l", "1=@short.txt", "-o", "@out.fxe"},
      1,
-     "tolvane-build: @short.txt: Read beyond end of file."},
+     "tolvane-build: @short.txt: Read beyond end of file. Level file for level 01. The file ends after 2 of the 280 "
+     "values."},
     {"UnknownOption", {"-x", "-o", "@out.fxe"}, 2, "tolvane-build: unknown option '-x'"},
     {"SlotTooHigh",
      {"-l", "11=@level.txt", "-o", "@out.fxe"},
@@ -89,9 +92,7 @@ TEST_P(BuildCommandTest, ExitCodeAndMessage)
 
     EXPECT_EQ(outcome.exitCode, c.exitCode);
     EXPECT_EQ(outcome.out, "");
-    std::string expected = c.firstErrorLine;
-    for (auto at = expected.find('@'); at != std::string::npos; at = expected.find('@'))
-        expected.replace(at, 1, dir.path().string() + "/");
+    const std::string expected = dir.Resolve(c.firstErrorLine);
     if (c.exitCode == 0)
         EXPECT_EQ(outcome.err, "");
     else if (c.exitCode == 1)
@@ -122,16 +123,13 @@ TEST(BuildCommandExportTest, ExportReadsBackAsTheBuiltInLevel)
         ASSERT_EQ(toStdout.exitCode, 0);
         const std::string &text = toStdout.out;
         const LevelGrid builtIn = GameImage().Level(k);
-        const auto asBytes = [](const std::string &s) {
-            return std::span(reinterpret_cast<const std::uint8_t *>(s.data()), s.size());
-        };
-        EXPECT_EQ(ParseLevelText(asBytes(text)), builtIn);
+        EXPECT_EQ(ParseLevelText(test::Span(text)), builtIn);
 
         // A reader that skips the two bytes after the "{" blindly must find
         // only the line break there.
         const auto brace = text.find('{');
         ASSERT_EQ(text.substr(brace, 3), "{\r\n");
-        EXPECT_EQ(ParseLevelText(asBytes(text.substr(0, brace + 1) + text.substr(brace + 3))), builtIn);
+        EXPECT_EQ(ParseLevelText(test::Span(text.substr(0, brace + 1) + text.substr(brace + 3))), builtIn);
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), LevelRows + 2);
         EXPECT_TRUE(text.ends_with("}\r\n"));
 

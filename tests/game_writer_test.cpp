@@ -19,7 +19,6 @@ namespace {
 // GoogleTest finds it by argument-dependent lookup, which tidy does not see.
 using test::PrintTo; // NOLINT(misc-unused-using-decls)
 
-using platform::InOutError;
 using test::Bytes;
 
 Bytes Template()
@@ -47,20 +46,14 @@ protected:
     {
         LevelSlots slots;
         for (const auto &[k, path] : selected)
-            slots[static_cast<std::size_t>(k - 1)] = {true, path};
+            slots[SlotIndex(k)] = {true, path};
         return slots;
     }
 
     // Runs a save that must fail and returns its error.
-    InOutError FailedSave(const std::string &output, const LevelSlots &slots)
+    std::optional<FileError> FailedSave(const std::string &output, const LevelSlots &slots)
     {
-        try {
-            SaveGameFile(image, output, slots);
-        } catch (const InOutError &error) {
-            return error;
-        }
-        ADD_FAILURE() << "the save to " << output << " succeeded";
-        return InOutError(0, output);
+        return test::Thrown<FileError>([&] { SaveGameFile(image, output, slots); });
     }
 
     test::TempDir dir;
@@ -154,15 +147,12 @@ TEST_F(SaveGameFileTest, WritesADeviceInPlace)
 TEST_F(SaveGameFileTest, AFailingLevelStopsTheSaveAndLeavesTheOutput)
 {
     test::WriteFile(dir / "out.fxe", "the user's old game file");
-    const LevelSlots slots = Slots({{2, Level(2)}, {4, dir / "missing.txt"}, {6, Level(6)}});
-    try {
-        SaveGameFile(image, dir / "out.fxe", slots);
-        FAIL() << "saved with a missing level file";
-    } catch (const LevelFileError &error) {
-        EXPECT_EQ(error.code(), platform::io_code::FileNotFound);
-        EXPECT_EQ(error.path(), dir / "missing.txt");
-        EXPECT_EQ(error.slot(), 4);
-    }
+    const auto error = FailedSave(dir / "out.fxe", Slots({{2, Level(2)}, {4, dir / "missing.txt"}, {6, Level(6)}}));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), platform::io_code::FileNotFound);
+    EXPECT_EQ(error->path(), dir / "missing.txt");
+    EXPECT_EQ(error->role(), FileRole::LevelFile);
+    EXPECT_EQ(error->slot(), 4);
 
     // Levels before the failure are placed, the later ones not read.
     EXPECT_EQ(image.Level(2), test::SampleGrid(2));
@@ -174,14 +164,11 @@ TEST_F(SaveGameFileTest, AFailingLevelStopsTheSaveAndLeavesTheOutput)
 TEST_F(SaveGameFileTest, ALevelFileEndingTooSoonSaysHowMuchItHolds)
 {
     test::WriteFile(dir / "short.txt", "{\r\n1, 2, 3\r\n}\r\n");
-    try {
-        SaveGameFile(image, dir / "out.fxe", Slots({{9, dir / "short.txt"}}));
-        FAIL() << "saved with a level of three values";
-    } catch (const LevelFileError &error) {
-        EXPECT_EQ(error.code(), platform::io_code::ReadBeyondEndOfFile);
-        EXPECT_EQ(error.valuesRead(), 3);
-        EXPECT_EQ(error.slot(), 9);
-    }
+    const auto error = FailedSave(dir / "out.fxe", Slots({{9, dir / "short.txt"}}));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), platform::io_code::ReadBeyondEndOfFile);
+    EXPECT_EQ(error->shortfall(), (LevelShortfall{true, 3}));
+    EXPECT_EQ(error->slot(), 9);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.fxe"));
 }
 
@@ -197,12 +184,13 @@ TEST_P(RefusedOutputTest, NothingIsWrittenAndNoLevelRead)
 {
     ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
-    const std::string output =
-        GetParam().output.starts_with("@") ? dir / GetParam().output.substr(1) : GetParam().output;
+    const std::string output = dir.Resolve(GetParam().output);
 
-    const InOutError error = FailedSave(output, Slots({{1, Level(1)}}));
-    EXPECT_EQ(error.code(), GetParam().code) << error.what();
-    EXPECT_EQ(error.path(), output);
+    const auto error = FailedSave(output, Slots({{1, Level(1)}}));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), GetParam().code) << error->what();
+    EXPECT_EQ(error->path(), output);
+    EXPECT_EQ(error->role(), FileRole::GameFile);
     EXPECT_EQ(image.Level(1), GameImage().Level(1)) << "a level was read";
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder", "level-1.txt", "pipe"}));
 }
@@ -219,9 +207,10 @@ INSTANTIATE_TEST_SUITE_P(Outputs, RefusedOutputTest, testing::ValuesIn(RefusedOu
 
 TEST_F(SaveGameFileTest, DiskFullOnADevice)
 {
-    const InOutError error = FailedSave("/dev/full", {});
-    EXPECT_EQ(error.code(), platform::io_code::DiskFull);
-    EXPECT_STREQ(error.what(), "Disk full.");
+    const auto error = FailedSave("/dev/full", {});
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), platform::io_code::DiskFull);
+    EXPECT_STREQ(error->what(), "Disk full.");
 }
 
 } // namespace

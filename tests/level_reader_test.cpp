@@ -45,8 +45,8 @@ struct ParseCase {
     std::string text;
     // The grid's first values; every later one must be 1, from Ones().
     std::vector<int> first;
-    // For a text that ends too soon: how many values it holds.
-    std::optional<int> endsAfter = std::nullopt;
+    // For a text that ends too soon: how far it got.
+    std::optional<LevelShortfall> endsAfter = std::nullopt;
 };
 
 const std::string Rest = Ones(LevelGridSize - 2) + "\r\n}\r\n";
@@ -69,18 +69,21 @@ const ParseCase ParseCases[] = {
     {"ThreeDigitLastValueMayEndTheFile", "{\r\n5 6" + Ones(LevelGridSize - 3) + " 001", {5, 6}},
     {"LaterValuesAreIgnored", "{ 9" + Ones(LevelGridSize - 1) + " 77 { 88 }", {9}},
 
-    {"EmptyText", "", {}, 0},
-    {"NoBrace", "39 2 3 0 7\r\n", {}, 0},
-    {"EndsAtTheBrace", "{", {}, 0},
-    {"EndsWithinTheLineBreak", "{\r", {}, 0},
-    {"OneValueShort", "{\r\n" + Ones(LevelGridSize - 1) + "\r\n}\r\n", {}, static_cast<int>(LevelGridSize) - 1},
+    {"EmptyText", "", {}, LevelShortfall{false, 0}},
+    {"NoBrace", "39 2 3 0 7\r\n", {}, LevelShortfall{false, 0}},
+    {"EndsAtTheBrace", "{", {}, LevelShortfall{true, 0}},
+    {"EndsWithinTheLineBreak", "{\r", {}, LevelShortfall{true, 0}},
+    {"OneValueShort",
+     "{\r\n" + Ones(LevelGridSize - 1) + "\r\n}\r\n",
+     {},
+     LevelShortfall{true, static_cast<int>(LevelGridSize) - 1}},
     {"Utf16ShortOfValues",
      std::string("{\0"
                  "1\0"
                  "2\0",
                  6),
      {},
-     2},
+     LevelShortfall{true, 2}},
 };
 
 class ParseLevelTextTest : public testing::TestWithParam<ParseCase> {};
@@ -88,16 +91,14 @@ class ParseLevelTextTest : public testing::TestWithParam<ParseCase> {};
 TEST_P(ParseLevelTextTest, ReadsTheGridOrFails)
 {
     const ParseCase &c = GetParam();
-    const std::span<const std::uint8_t> text(reinterpret_cast<const std::uint8_t *>(c.text.data()), c.text.size());
+    const auto text = test::Span(c.text);
     if (c.endsAfter) {
-        try {
-            ParseLevelText(text, "level.txt");
-            FAIL() << "read a grid from a text that is too short";
-        } catch (const LevelFileError &error) {
-            EXPECT_EQ(error.code(), ReadBeyondEndOfFile);
-            EXPECT_EQ(error.path(), "level.txt");
-            EXPECT_EQ(error.valuesRead(), c.endsAfter);
-        }
+        const auto error = test::Thrown<FileError>([&] { ParseLevelText(text, "level.txt"); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), ReadBeyondEndOfFile);
+        EXPECT_EQ(error->path(), "level.txt");
+        EXPECT_EQ(error->role(), FileRole::LevelFile);
+        EXPECT_EQ(error->shortfall(), c.endsAfter);
         return;
     }
     const LevelGrid grid = ParseLevelText(text);
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseLevelTextTest, testing::ValuesIn(ParseCases
 TEST(LevelParserTest, GivesTheSameGridWhicheverWayTheBytesAreSplit)
 {
     const std::string text = "title 12 {\r\n" + test::LevelTextFor(test::SampleGrid(3)) + " 456";
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
+    const auto bytes = test::Span(text);
     const LevelGrid whole = ParseLevelText(bytes);
     for (std::size_t split = 0; split <= bytes.size(); ++split) {
         LevelParser parser;
@@ -155,16 +156,13 @@ TEST_P(ReadLevelFileErrorTest, FailsWithTheCode)
     ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
 
-    std::string path = GetParam().path;
-    if (path.starts_with("@"))
-        path = dir / path.substr(1);
-    try {
-        ReadLevelFile(path);
-        FAIL() << "read a grid from " << path;
-    } catch (const LevelFileError &error) {
-        EXPECT_EQ(error.code(), GetParam().code) << error.what();
-        EXPECT_EQ(error.path(), path);
-    }
+    const std::string path = dir.Resolve(GetParam().path);
+    const auto error = test::Thrown<FileError>([&] { ReadLevelFile(path, 7); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), GetParam().code) << error->what();
+    EXPECT_EQ(error->path(), path);
+    EXPECT_EQ(error->role(), FileRole::LevelFile);
+    EXPECT_EQ(error->slot(), 7);
 }
 
 const OpenCase OpenCases[] = {

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a 4 x 4 patch of level tiles with a pen over it,
-in the 16 colours of the classic palette, at 32 and 48 pixels: as XPM files,
-which the program builds in, and PNG files, which are installed for menus.
+in the 16 colours of the classic palette, at 32 and 48 pixels, as PNG files,
+which the program carries as resources and which are installed for menus.
 
-    tools/make_icon.py ui/icons
+    tools/make_icon.py ui/qt/icons
 """
 
 import os
@@ -77,18 +77,6 @@ def draw(size):
     return ["".join(row) for row in pixels]
 
 
-def write_xpm(path, name, rows):
-    size = len(rows)
-    used = sorted({c for row in rows for c in row})
-    lines = [f'"{size} {size} {len(used)} 1",'] + [f'"{c} c {PALETTE[c]}",' for c in used]
-    lines += [f'"{row}",' for row in rows]
-    lines[-1] = lines[-1].rstrip(",")
-    with open(path, "w") as out:
-        out.write("/* XPM */\n")
-        out.write(f"static const char *const {name}[] = {{\n")
-        out.write("\n".join(lines) + "\n};\n")
-
-
 def write_png(path, rows):
     size = len(rows)
     raw = b"".join(b"\0" + b"".join(bytes.fromhex(PALETTE[c][1:]) for c in row) for row in rows)
@@ -104,10 +92,9 @@ def write_png(path, rows):
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else "ui/icons"
+    folder = sys.argv[1] if len(sys.argv) > 1 else "ui/qt/icons"
     for size in (32, 48):
         rows = draw(size)
-        write_xpm(os.path.join(folder, f"tolvane-editor-{size}.xpm"), f"tolvane_editor_{size}_xpm", rows)
         write_png(os.path.join(folder, f"tolvane-editor-{size}.png"), rows)
 
 

@@ -23,6 +23,14 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ignored);
 }
 
+std::string TempDir::Resolve(std::string text) const
+{
+    const std::string folder = path_.string() + "/";
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + folder.size()))
+        text.replace(at, 1, folder);
+    return text;
+}
+
 std::vector<std::string> TempDir::Names() const
 {
     return FolderNames(path_);
@@ -56,6 +64,11 @@ Bytes ReadFile(const std::string &path)
 Bytes BytesOf(const std::string &text)
 {
     return Bytes(text.begin(), text.end());
+}
+
+std::span<const std::uint8_t> Span(std::string_view text)
+{
+    return {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()};
 }
 
 Bytes BytesOf(const GameImage &image)

@@ -10,8 +10,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvane::test {
@@ -29,6 +32,8 @@ public:
 
     const std::filesystem::path &path() const { return path_; }
     std::string operator/(const std::string &name) const { return (path_ / name).string(); }
+    // text with every "@" standing for the folder: "@out.fxe" names out.fxe in it.
+    std::string Resolve(std::string text) const;
     // The names in the folder, sorted, to show that no temporary file was left.
     std::vector<std::string> Names() const;
 
@@ -42,6 +47,8 @@ std::vector<std::string> FolderNames(const std::filesystem::path &folder);
 void WriteFile(const std::string &path, const std::string &content);
 Bytes ReadFile(const std::string &path);
 Bytes BytesOf(const std::string &text);
+// The bytes of text in place, as the reader takes them.
+std::span<const std::uint8_t> Span(std::string_view text);
 // The bytes that a save of image writes.
 Bytes BytesOf(const GameImage &image);
 std::string TestData(const std::string &name);
@@ -52,6 +59,20 @@ LevelGrid SampleGrid(std::uint8_t seed);
 // A level text for grid as an author would write it: a title line, "{",
 // rows of comma-separated values, "}", with the given line end.
 std::string LevelTextFor(const LevelGrid &grid, const std::string &lineEnd = "\r\n");
+
+// Runs operation, which must throw an E, and returns what it threw; records
+// a failure and returns nothing when it throws nothing.
+template <class E, class Operation>
+std::optional<E> Thrown(Operation &&operation)
+{
+    try {
+        operation();
+    } catch (const E &error) {
+        return error;
+    }
+    ADD_FAILURE() << "nothing was thrown";
+    return std::nullopt;
+}
 
 // Prints a case of a test table as its name. A test file makes it visible
 // to GoogleTest with "using test::PrintTo;" beside its cases.

@@ -1,9 +1,9 @@
 #include "game/game_template.h"
 #include "game/game_writer.h"
-#include "platform/forms/native_path.h"
+#include "platform/qt/native_path.h"
 #include "tests/support/test_support.h"
-#include "ui/startup.h"
-#include "ui/unit1.h"
+#include "ui/qt/startup.h"
+#include "ui/qt/unit1.h"
 
 #include <gtest/gtest.h>
 
@@ -67,18 +67,11 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
 
-    template <class T>
-    T *Get(const QString &name)
-    {
-        T *control = form.Control<T>(name);
-        EXPECT_NE(control, nullptr) << name.toStdString();
-        return control;
-    }
-    QCheckBox *CheckBox(int k) { return Get<QCheckBox>("CheckBox" + QString::number(k)); }
-    QLineEdit *Edit(int k) { return Get<QLineEdit>("Edit" + QString::number(k)); }
-    QPushButton *Button(int k) { return Get<QPushButton>("Button" + QString::number(k)); }
+    QCheckBox *CheckBox(int k) { return form.Row(k).checkBox; }
+    QLineEdit *Edit(int k) { return form.Row(k).edit; }
+    QPushButton *Button(int k) { return k == LevelCount + 1 ? form.Button11 : form.Row(k).button; }
 
-    // A click, and the handler it queues.
+    // A click, and whatever it leaves in the event queue.
     static void Click(QWidget *control)
     {
         QTest::mouseClick(control, Qt::LeftButton);
@@ -116,8 +109,8 @@ TEST_F(EditorTest, StartsAsLaidOut)
     EXPECT_EQ(form.windowType(), Qt::Window);
     EXPECT_EQ(form.focusWidget(), CheckBox(1));
 
-    const auto label1 = Get<QLabel>("Label1");
-    const auto label2 = Get<QLabel>("Label2");
+    const auto *label1 = form.Label1;
+    const auto *label2 = form.Label2;
     EXPECT_EQ(label1->text(), "Level");
     EXPECT_EQ(label1->pos(), QPoint(8, 8));
     EXPECT_EQ(label2->text(), "Path");
@@ -342,8 +335,8 @@ TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndLeavesTheWindow)
     Click(CheckBox(2));
     const ErrorBox tooShort = failedSave(Path("out.fxe"));
     EXPECT_EQ(tooShort.text, "Read beyond end of file.");
-    EXPECT_EQ(tooShort.detail, "Level file for level 04:\n" + Path("short.txt") +
-                                   "\nThe file ends after 3 of the 280 values of a level.");
+    EXPECT_EQ(tooShort.detail,
+              "Level file for level 04:\n" + Path("short.txt") + "\nThe file ends after 3 of the 280 values.");
 
     Click(CheckBox(4));
     const ErrorBox noFolder = failedSave(Path("nowhere/out.fxe"));
@@ -418,7 +411,7 @@ int main(int argc, char **argv)
         return RUN_ALL_TESTS();
     // The tests drive Qt's own file dialog, not one a desktop theme brings.
     qunsetenv("QT_QPA_PLATFORMTHEME");
-    platform::Application app(argc, argv);
+    QApplication app(argc, argv);
     PrepareApplication(app);
     return RUN_ALL_TESTS();
 }

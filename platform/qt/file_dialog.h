@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 // The system's file dialog for choosing one file to open or to save as. It
@@ -14,10 +17,10 @@ namespace platform {
 class FileDialog {
 public:
     enum class Purpose { Open, Save };
+    // A description and its patterns, separated by ";"; "*.*" means every file.
+    using FileType = std::pair<QString, QString>;
 
-    // filter: pairs of a description and a pattern, all separated by "|",
-    // as in "*.txt|*.txt|*.*|*.*"; the pattern "*.*" means every file.
-    FileDialog(Purpose purpose, const QString &filter);
+    FileDialog(Purpose purpose, const std::vector<FileType> &types);
 
     // Shows the dialog, modal, over owner's window, placed centred across and
     // a third of the way down that window's screen where the dialog lets
@@ -26,12 +29,12 @@ public:
 
     QString fileName() const { return fileName_; }
     void setFileName(const QString &fileName) { fileName_ = fileName; }
-    // The file type chosen, counted from 1 in the order of the filter.
+    // The file type chosen, counted from 1 in the order given.
     int filterIndex() const { return filterIndex_; }
 
 private:
     Purpose purpose_;
-    // The filter as Qt's dialog takes it, one "description (patterns)" each.
+    // The types as Qt's dialog takes them, one "description (patterns)" each.
     QStringList nameFilters_;
     QString fileName_;
     int filterIndex_ = 1;

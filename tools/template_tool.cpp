@@ -1,8 +1,8 @@
-// Makes the stand-in game image that a build carries when no copy of the game
+// Makes the stand-in game template that a build carries when no copy of the game
 // file is supplied, and checks that a supplied file is such a copy.
 //
-//   tolvane-image generate OUTPUT
-//   tolvane-image check FILE
+//   tolvane-template generate OUTPUT
+//   tolvane-template check FILE
 
 #include "game/format.h"
 
@@ -32,7 +32,7 @@ static_assert(IconOffset + IconSide * IconSide == FxeProgramOffset);
 constexpr std::string_view Title = "Tolvane (stand-in image)";
 constexpr std::string_view Author = "Tolvane Editor build tools";
 
-// A fixed sequence, so that every build makes the same image.
+// A fixed sequence, so that every build makes the same bytes.
 class XorShift {
 public:
     std::uint32_t Next()
@@ -47,42 +47,42 @@ private:
     std::uint32_t state_ = 0x7012'A4E5;
 };
 
-void PutLittleEndian32(Bytes &image, std::size_t offset, std::uint32_t value)
+void PutLittleEndian32(Bytes &bytes, std::size_t offset, std::uint32_t value)
 {
     for (std::size_t i = 0; i < 4; ++i)
-        image[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-std::uint32_t GetLittleEndian32(const Bytes &image, std::size_t offset)
+std::uint32_t GetLittleEndian32(const Bytes &bytes, std::size_t offset)
 {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i)
-        value |= static_cast<std::uint32_t>(image[offset + i]) << (8 * i);
+        value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
     return value;
 }
 
-Bytes StandInImage()
+Bytes StandInTemplate()
 {
     XorShift random;
-    Bytes image(GameImageSize);
+    Bytes bytes(GameImageSize);
     // Bytes that differ from their neighbours everywhere, so that a byte
     // copied to a wrong place shows.
-    std::generate(image.begin(), image.end(), [&] { return static_cast<std::uint8_t>(random.Next() >> 24); });
+    std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<std::uint8_t>(random.Next() >> 24); });
 
-    std::copy(FxeMagic.begin(), FxeMagic.end(), image.begin());
-    PutLittleEndian32(image, FxeLengthOffset, FxeLengthValue);
-    std::fill(image.begin() + TitleOffset, image.begin() + IconOffset, 0);
-    std::copy(Title.begin(), Title.end(), image.begin() + TitleOffset);
-    std::copy(Author.begin(), Author.end(), image.begin() + AuthorOffset);
+    std::copy(FxeMagic.begin(), FxeMagic.end(), bytes.begin());
+    PutLittleEndian32(bytes, FxeLengthOffset, FxeLengthValue);
+    std::fill(bytes.begin() + TitleOffset, bytes.begin() + IconOffset, 0);
+    std::copy(Title.begin(), Title.end(), bytes.begin() + TitleOffset);
+    std::copy(Author.begin(), Author.end(), bytes.begin() + AuthorOffset);
     for (std::size_t y = 0; y < IconSide; ++y)
         for (std::size_t x = 0; x < IconSide; ++x)
-            image[IconOffset + y * IconSide + x] = static_cast<std::uint8_t>(((x / 4) ^ (y / 4)) % 16);
+            bytes[IconOffset + y * IconSide + x] = static_cast<std::uint8_t>(((x / 4) ^ (y / 4)) % 16);
 
     for (int k = 1; k <= LevelCount; ++k)
         for (std::size_t i = 0; i < LevelGridSize; ++i)
-            image[LevelEntryOffset(k) + i] = static_cast<std::uint8_t>(random.Next() % BuiltInTileCodes);
-    std::copy(Level1FirstRow.begin(), Level1FirstRow.end(), image.begin() + LevelEntryOffset(1));
-    return image;
+            bytes[LevelEntryOffset(k) + i] = static_cast<std::uint8_t>(random.Next() % BuiltInTileCodes);
+    std::copy(Level1FirstRow.begin(), Level1FirstRow.end(), bytes.begin() + LevelEntryOffset(1));
+    return bytes;
 }
 
 // Why the bytes are not a copy of the game file; empty when they are.
@@ -101,12 +101,12 @@ std::string Mismatch(const Bytes &file)
 
 int Generate(const char *path)
 {
-    const Bytes image = StandInImage();
+    const Bytes bytes = StandInTemplate();
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-        std::cerr << "tolvane-image: cannot write " << path << "\n";
+        std::cerr << "tolvane-template: cannot write " << path << "\n";
         return 1;
     }
     return 0;
@@ -137,6 +137,6 @@ int main(int argc, char **argv)
         return Generate(argv[2]);
     if (command == "check")
         return Check(argv[2]);
-    std::cerr << "usage: tolvane-image generate OUTPUT | check FILE\n";
+    std::cerr << "usage: tolvane-template generate OUTPUT | check FILE\n";
     return 2;
 }

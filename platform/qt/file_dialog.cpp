@@ -1,4 +1,4 @@
-#include "platform/forms/file_dialog.h"
+#include "platform/qt/file_dialog.h"
 
 #include <QFileDialog>
 #include <QScreen>
@@ -8,15 +8,14 @@
 namespace platform {
 namespace {
 
-QStringList NameFilters(const QString &filter)
+QStringList NameFilters(const std::vector<FileDialog::FileType> &types)
 {
-    const QStringList parts = filter.split(u'|');
     QStringList nameFilters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    for (const auto &[description, typePatterns] : types) {
         // Qt's "*.*" needs a dot in the name; the system's means every file.
-        QString patterns = parts[i + 1];
+        QString patterns = typePatterns;
         patterns.replace(QStringLiteral("*.*"), QStringLiteral("*")).replace(u';', u' ');
-        nameFilters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        nameFilters << QStringLiteral("%1 (%2)").arg(description, patterns);
     }
     return nameFilters;
 }
@@ -33,7 +32,10 @@ void PlaceOnScreen(QFileDialog &dialog, const QWidget *owner)
 
 } // namespace
 
-FileDialog::FileDialog(Purpose purpose, const QString &filter) : purpose_(purpose), nameFilters_(NameFilters(filter)) {}
+FileDialog::FileDialog(Purpose purpose, const std::vector<FileType> &types)
+    : purpose_(purpose), nameFilters_(NameFilters(types))
+{
+}
 
 bool FileDialog::Execute(QWidget *owner)
 {

@@ -1,4 +1,4 @@
-#include "platform/forms/native_path.h"
+#include "platform/qt/native_path.h"
 
 #include <QFile>
 

@@ -1,0 +1,18 @@
+#include "game/file_error.h"
+
+#include <utility>
+
+namespace tolvane {
+
+FileError::FileError(int code, std::string path, FileRole role, std::optional<int> slot,
+                     std::optional<LevelShortfall> shortfall)
+    : InOutError(code, std::move(path)), role_(role), slot_(slot), shortfall_(shortfall)
+{
+}
+
+FileError::FileError(const platform::InOutError &failure, FileRole role, std::optional<int> slot)
+    : FileError(failure.code(), failure.path(), role, slot)
+{
+}
+
+} // namespace tolvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/io/in_out_error.h"
+
+#include <optional>
+#include <string>
+
+namespace tolvane {
+
+// What a file is to the run that failed on it.
+enum class FileRole { GameFile, LevelFile, Patch };
+
+// How far a level file that ended too soon got.
+struct LevelShortfall {
+    // Whether the "{" that ends the preamble was found.
+    bool braceFound = true;
+    int valuesRead = 0;
+
+    bool operator==(const LevelShortfall &) const = default;
+};
+
+// A failed file operation, with what the user is told about it beyond its
+// text: which file it was, the slot a level file was read for, and how far a
+// level file that ended too soon got. Everything is known where it is thrown.
+class FileError : public platform::InOutError {
+public:
+    FileError(int code, std::string path, FileRole role, std::optional<int> slot = std::nullopt,
+              std::optional<LevelShortfall> shortfall = std::nullopt);
+    FileError(const platform::InOutError &failure, FileRole role, std::optional<int> slot = std::nullopt);
+
+    FileRole role() const noexcept { return role_; }
+    std::optional<int> slot() const noexcept { return slot_; }
+    std::optional<LevelShortfall> shortfall() const noexcept { return shortfall_; }
+
+private:
+    FileRole role_;
+    std::optional<int> slot_;
+    std::optional<LevelShortfall> shortfall_;
+};
+
+// Runs operation, whose failures are those of a file with the given role,
+// and throws each as a FileError of that role.
+template <class Operation>
+auto WithRole(FileRole role, Operation &&operation) -> decltype(operation())
+{
+    try {
+        return operation();
+    } catch (const FileError &) {
+        throw;
+    } catch (const platform::InOutError &failure) {
+        throw FileError(failure, role);
+    }
+}
+
+} // namespace tolvane

@@ -1,0 +1,68 @@
+#include "ui/window_layout.h"
+
+#include "game/messages.h"
+
+namespace tolvane::layout {
+
+std::string SlotCaptionOf(SlotControl control, int k)
+{
+    switch (control) {
+    case SlotControl::CheckBox:
+        return SlotCaption(k);
+    case SlotControl::Edit:
+        return {};
+    case SlotControl::Button:
+        return OpenCaption;
+    }
+    return {};
+}
+
+std::string ControlName(SlotControl control, int k)
+{
+    constexpr const char *kinds[] = {"CheckBox", "Edit", "Button"};
+    return kinds[static_cast<int>(control)] + std::to_string(k);
+}
+
+std::string AccessibleName(SlotControl control, int k)
+{
+    switch (control) {
+    case SlotControl::CheckBox:
+        return "Level " + SlotCaption(k);
+    case SlotControl::Edit:
+        return "Path of level " + SlotCaption(k);
+    case SlotControl::Button:
+        return "Open a level file for level " + SlotCaption(k);
+    }
+    return {};
+}
+
+std::string AccessibleDescription(SlotControl control, int k)
+{
+    switch (control) {
+    case SlotControl::CheckBox:
+        return "Tick to place a level file of your own as level " + SlotCaption(k);
+    case SlotControl::Edit:
+        return "The level text file placed as level " + SlotCaption(k) + " when the box is ticked";
+    case SlotControl::Button:
+        return "Choose the level text file for level " + SlotCaption(k);
+    }
+    return {};
+}
+
+std::vector<FileType> FileTypes(std::string_view filter)
+{
+    std::vector<FileType> types;
+    while (!filter.empty()) {
+        const auto bar = filter.find('|');
+        if (bar == std::string_view::npos)
+            break;
+        const std::string_view description = filter.substr(0, bar);
+        filter.remove_prefix(bar + 1);
+        const auto next = filter.find('|');
+        types.push_back({std::string(description), std::string(filter.substr(0, next))});
+        filter.remove_prefix(next == std::string_view::npos ? filter.size() : next + 1);
+    }
+    return types;
+}
+
+} // namespace tolvane::layout
