@@ -16,8 +16,8 @@ if(TOLVANE_BUILD_EDITOR)
     install(TARGETS tolvane-editor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     if(UNIX)
         install(FILES packaging/tolvane-editor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-        foreach(size 32 48)
-            install(FILES ui/qt/icons/tolvane-editor-${size}.png
+        foreach(size 16 24 32 48 64 128 256)
+            install(FILES ui/icons/tolvane-editor-${size}.png
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
                 RENAME tolvane-editor.png)
         endforeach()

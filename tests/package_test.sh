@@ -18,7 +18,7 @@ dpkg-deb --info "$package" | grep -E "Depends:.*libqt6widgets6" >/dev/null ||
 dpkg -x "$package" "$scratch/unpacked"
 
 for file in usr/bin/tolvane-editor usr/bin/tolvane-build usr/share/applications/tolvane-editor.desktop \
-    usr/share/icons/hicolor/32x32/apps/tolvane-editor.png usr/share/icons/hicolor/48x48/apps/tolvane-editor.png \
+    usr/share/icons/hicolor/32x32/apps/tolvane-editor.png usr/share/icons/hicolor/256x256/apps/tolvane-editor.png \
     usr/share/man/man1/tolvane-build.1.gz; do
     [ -f "$scratch/unpacked/$file" ] || { echo "the package has no $file"; exit 1; }
 done

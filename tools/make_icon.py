@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a 4 x 4 patch of level tiles with a pen over it,
-in the 16 colours of the classic palette, at 32 and 48 pixels, as PNG files,
-which the program carries as resources and which are installed for menus.
+in the 16 colours of the classic palette, at every size that desktops ask
+for: as PNG files, which the Linux editor carries and which are installed to
+the icon theme, and as one Windows icon file with all sizes, the 32 x 32 one
+as a 16-colour bitmap, which is the window's own.
 
-    tools/make_icon.py ui/qt/icons
+    tools/make_icon.py [FOLDER]     (default ui/icons)
 """
 
 import os
@@ -77,25 +79,61 @@ def draw(size):
     return ["".join(row) for row in pixels]
 
 
-def write_png(path, rows):
+SIZES = (16, 24, 32, 48, 64, 128, 256)
+# The size drawn as a 16-colour bitmap in the Windows icon; the others are PNG.
+BITMAP_SIZE = 32
+
+
+def png(rows):
     size = len(rows)
     raw = b"".join(b"\0" + b"".join(bytes.fromhex(PALETTE[c][1:]) for c in row) for row in rows)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        out.write(chunk(b"IEND", b""))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def bitmap_16_colours(rows):
+    """An icon image as Windows keeps one: a BITMAPINFOHEADER, the palette, the
+    pixels at 4 bits from the bottom row up, then an all-opaque mask."""
+    size = len(rows)
+    keys = list(PALETTE)
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 4, 0, 0, 0, 0, 16, 0)
+    palette = b"".join(bytes.fromhex(PALETTE[k][5:7] + PALETTE[k][3:5] + PALETTE[k][1:3]) + b"\0" for k in keys)
+    pixels = b""
+    for row in reversed(rows):
+        line = bytes(keys.index(row[x]) << 4 | keys.index(row[x + 1]) for x in range(0, size, 2))
+        pixels += line + b"\0" * (-len(line) % 4)
+    mask_line = (size + 31) // 32 * 4
+    return header + palette + pixels + b"\0" * (mask_line * size)
+
+
+def ico(images):
+    """A Windows icon file holding images, a list of (size, colours, bits, data)."""
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, colours, bits, data in images:
+        side = size % 256  # 256 is written as 0
+        out += struct.pack("<BBBBHHII", side, side, colours, 0, 1, bits, len(data), offset)
+        offset += len(data)
+    return out + b"".join(data for _, _, _, data in images)
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else "ui/qt/icons"
-    for size in (32, 48):
+    folder = sys.argv[1] if len(sys.argv) > 1 else "ui/icons"
+    images = []
+    for size in SIZES:
         rows = draw(size)
-        write_png(os.path.join(folder, f"tolvane-editor-{size}.png"), rows)
+        with open(os.path.join(folder, f"tolvane-editor-{size}.png"), "wb") as out:
+            out.write(png(rows))
+        if size == BITMAP_SIZE:
+            images.append((size, 16, 4, bitmap_16_colours(rows)))
+        else:
+            images.append((size, 0, 24, png(rows)))
+    with open(os.path.join(folder, "tolvane-editor.ico"), "wb") as out:
+        out.write(ico(images))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,22 @@
+# Draws the icons afresh with tools/make_icon.py and fails unless every one
+# is byte for byte the committed file.
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+execute_process(COMMAND python3 "${SOURCE_DIR}/tools/make_icon.py" "${WORK_DIR}" RESULT_VARIABLE drawn)
+if(NOT drawn EQUAL 0)
+    message(FATAL_ERROR "tools/make_icon.py failed")
+endif()
+file(GLOB committed RELATIVE "${SOURCE_DIR}/ui/icons" "${SOURCE_DIR}/ui/icons/*")
+file(GLOB made RELATIVE "${WORK_DIR}" "${WORK_DIR}/*")
+list(SORT committed)
+list(SORT made)
+if(NOT committed STREQUAL made)
+    message(FATAL_ERROR "ui/icons holds ${committed}; the tool draws ${made}")
+endif()
+foreach(name IN LISTS made)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK_DIR}/${name}" "${SOURCE_DIR}/ui/icons/${name}"
+        RESULT_VARIABLE differs)
+    if(differs)
+        message(FATAL_ERROR "ui/icons/${name} is not what tools/make_icon.py draws: run it and commit the result")
+    endif()
+endforeach()
