@@ -45,4 +45,8 @@ LevelCheck CheckLevelFile(const std::string &path, std::optional<int> slot = std
 // a failure names path.
 LevelCheck CheckLevelText(std::span<const std::uint8_t> text, const std::string &path = {});
 
+// The same for the level text on standard input, read as
+// ReadLevelStandardInput reads it.
+LevelCheck CheckLevelStandardInput(std::optional<int> slot = std::nullopt);
+
 } // namespace tolvane
