@@ -374,9 +374,8 @@ int Info(const Request &request, std::ostream &out, std::ostream &err)
     int status = Success;
     for (const std::string &operand : request.operands) {
         try {
-            const std::vector<std::uint8_t> bytes = ReadGameFile(operand);
-            const std::span<const std::uint8_t, GameImageSize> file(bytes);
-            out << operand << ": " << GameFileSummary(Crc32(file), CompareGameFiles(file, GameTemplate())) << "\n";
+            const GameFileInfo info = InspectGameFile(operand, GameTemplate());
+            out << operand << ": " << GameFileSummary(info.crc, info.difference) << "\n";
         } catch (const platform::InOutError &error) {
             err << Program << ": " << ErrorLine(DescribeFailure(error)) << "\n";
             status = FileFailure;

@@ -29,4 +29,14 @@ struct GameFileDifference {
 GameFileDifference CompareGameFiles(std::span<const std::uint8_t, GameImageSize> file,
                                     std::span<const std::uint8_t, GameImageSize> base);
 
+// A game file's CRC-32 and how it differs from a base.
+struct GameFileInfo {
+    std::uint32_t crc;
+    GameFileDifference difference;
+};
+
+// Reads the game file at path as ReadGameFile does, and throws as it does,
+// but a block at a time, and tells its CRC-32 and how it differs from base.
+GameFileInfo InspectGameFile(const std::string &path, std::span<const std::uint8_t, GameImageSize> base);
+
 } // namespace tolvane

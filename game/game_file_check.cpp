@@ -8,7 +8,7 @@ namespace tolvane {
 
 std::optional<GameFileMismatch> FindGameFileMismatch(std::uint64_t size, std::span<const std::uint8_t> start)
 {
-    if (size != GameImageSize || start.size() < GameImageSize)
+    if (size != GameImageSize || start.size() < FxeLengthOffset + 4)
         return GameFileMismatch{GameFileMismatch::Part::Size, size};
     if (!std::equal(FxeMagic.begin(), FxeMagic.end(), start.begin()))
         return GameFileMismatch{GameFileMismatch::Part::Magic, size};

@@ -22,8 +22,8 @@ struct GameFileMismatch {
 };
 
 // Checks a file of size bytes that begins with start, which holds at least
-// its first GameImageSize bytes or all of it: first its size, then the FXE
-// magic, then the length field. Nothing when it matches.
+// its first eight bytes, or all of it when it is shorter: first its size,
+// then the FXE magic, then the length field. Nothing when it matches.
 std::optional<GameFileMismatch> FindGameFileMismatch(std::uint64_t size, std::span<const std::uint8_t> start);
 
 } // namespace tolvane

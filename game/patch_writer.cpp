@@ -42,6 +42,11 @@ std::vector<Change> Changes(std::span<const std::uint8_t> source, std::span<cons
     return changes;
 }
 
+Bytes Start(std::string_view magic)
+{
+    return Bytes(magic.begin(), magic.end());
+}
+
 void Append(Bytes &out, std::string_view text)
 {
     out.insert(out.end(), text.begin(), text.end());
@@ -101,8 +106,7 @@ constexpr std::size_t IpsEndMark = 0x454F46; // "EOF" read as an offset
 
 Bytes BpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target)
 {
-    Bytes patch;
-    Append(patch, "BPS1");
+    Bytes patch = Start("BPS1");
     AppendNumber(patch, source.size());
     AppendNumber(patch, target.size());
     AppendNumber(patch, 0);
@@ -127,8 +131,7 @@ Bytes IpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_
 {
     if (source.size() != target.size() || target.size() > IpsMaxSize)
         throw std::invalid_argument("an IPS patch needs a source and target of one size, 16 MiB at most");
-    Bytes patch;
-    Append(patch, "PATCH");
+    Bytes patch = Start("PATCH");
     for (Change change : Changes(source, target, IpsJoinBelow)) {
         while (change.length > 0) {
             // Begun a byte early instead, giving that byte again.
