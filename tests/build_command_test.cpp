@@ -42,11 +42,6 @@ Outcome RunCommand(const test::TempDir &dir, std::vector<std::string> args, bool
     return {code, out.str(), err.str()};
 }
 
-Bytes Template()
-{
-    return Bytes(GameTemplate().begin(), GameTemplate().end());
-}
-
 std::string Crc(const Bytes &bytes)
 {
     char text[9];
@@ -252,7 +247,7 @@ TEST(BuildCommandExportTest, ExportReadsBackAsTheBuiltInLevel)
 // in bytes outside the level table.
 Bytes OtherGameFile()
 {
-    Bytes bytes = Template();
+    Bytes bytes = test::TemplateBytes();
     for (const std::size_t offset : {FxeProgramOffset, LevelEntryOffset(5), GameImageSize - 1})
         bytes[offset] = static_cast<std::uint8_t>(~bytes[offset]);
     return bytes;
@@ -306,7 +301,7 @@ TEST_P(BuildCommandPatchTest, PatchedBaseIsTheGameFileOfTheSameRun)
         args[3] = "@out.ips";
         ASSERT_EQ(RunCommand(dir, args).exitCode, 0);
 
-        const Bytes base = from ? other : Template();
+        const Bytes base = from ? other : test::TemplateBytes();
         const Bytes game = test::ReadFile(dir / "out.fxe");
         const Bytes bps = test::ReadFile(dir / "out.bps");
         const Bytes ips = test::ReadFile(dir / "out.ips");
@@ -337,7 +332,7 @@ TEST(BuildCommandPatchTest, PatchOfLevelsThatEqualTheBaseIsStillValid)
     ASSERT_EQ(RunCommand(dir, {"-e", "6", "-o", "@six.txt"}).exitCode, 0);
     ASSERT_EQ(RunCommand(dir, {"-l", "6=@six.txt", "-p", "@same.bps"}).exitCode, 0);
     ASSERT_EQ(RunCommand(dir, {"-l", "6=@six.txt", "-p", "@same.IPS"}).exitCode, 0);
-    EXPECT_EQ(test::ApplyBps(Template(), test::ReadFile(dir / "same.bps")), Template());
+    EXPECT_EQ(test::ApplyBps(test::TemplateBytes(), test::ReadFile(dir / "same.bps")), test::TemplateBytes());
     EXPECT_EQ(test::ReadFile(dir / "same.IPS"), test::BytesOf("PATCHEOF"));
 }
 
@@ -357,16 +352,19 @@ TEST(BuildCommandInfoTest, TellsEachFilesCrcAndWhatDiffers)
     test::TempDir dir;
     WriteFixtures(dir);
     const Bytes other = OtherGameFile();
-    Bytes levels = Template();
+    Bytes levels = test::TemplateBytes();
     levels[LevelEntryOffset(1)] ^= 1;
     levels[LevelEntryOffset(5) + LevelGridSize - 1] ^= 1;
     Bytes three = levels;
     three[LevelEntryOffset(9)] ^= 1;
-    Bytes outside = Template();
+    Bytes outside = test::TemplateBytes();
     outside[100] ^= 1;
     const std::pair<const char *, Bytes> files[] = {
-        {"same.fxe", Template()}, {"levels.fxe", levels}, {"three.fxe", three},
-        {"outside.fxe", outside}, {"other.fxe", other},
+        {"same.fxe", test::TemplateBytes()},
+        {"levels.fxe", levels},
+        {"three.fxe", three},
+        {"outside.fxe", outside},
+        {"other.fxe", other},
     };
     std::vector<std::string> args = {"--info"};
     for (const auto &[name, bytes] : files) {
@@ -378,7 +376,7 @@ TEST(BuildCommandInfoTest, TellsEachFilesCrcAndWhatDiffers)
     const Outcome outcome = RunCommand(dir, args);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out,
-              dir.Resolve("@same.fxe: CRC-32 " + Crc(Template()) + "; the same as the built-in game\n" +
+              dir.Resolve("@same.fxe: CRC-32 " + Crc(test::TemplateBytes()) + "; the same as the built-in game\n" +
                           "@levels.fxe: CRC-32 " + Crc(levels) + "; levels 1 and 5 differ from the built-in game\n" +
                           "@three.fxe: CRC-32 " + Crc(three) + "; levels 1, 5 and 9 differ from the built-in game\n" +
                           "@outside.fxe: CRC-32 " + Crc(outside) +
@@ -484,7 +482,7 @@ TEST(BuildCommandTest, HelpAndVersion)
     const Outcome version = RunCommand(dir, {"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.starts_with("tolvane-build ")) << version.out;
-    EXPECT_TRUE(version.out.ends_with(", CRC-32 " + Crc(Template()) + ")\n")) << version.out;
+    EXPECT_TRUE(version.out.ends_with(", CRC-32 " + Crc(test::TemplateBytes()) + ")\n")) << version.out;
 }
 
 } // namespace

@@ -18,11 +18,6 @@ using test::PrintTo; // NOLINT(misc-unused-using-decls)
 
 using test::Bytes;
 
-Bytes Template()
-{
-    return Bytes(GameTemplate().begin(), GameTemplate().end());
-}
-
 std::string Text(Bytes bytes)
 {
     return std::string(bytes.begin(), bytes.end());
@@ -49,21 +44,22 @@ struct GameFileCase {
 
 Bytes Resized(std::size_t size)
 {
-    Bytes bytes = Template();
+    Bytes bytes = test::TemplateBytes();
     bytes.resize(size);
     return bytes;
 }
 
 const GameFileCase GameFileCases[] = {
-    {"TheBuiltInGame", Template(), std::nullopt},
-    {"OtherLevelsAndOtherBytes", Flipped(Flipped(Template(), LevelEntryOffset(5) + 7), FxeProgramOffset), std::nullopt},
+    {"TheBuiltInGame", test::TemplateBytes(), std::nullopt},
+    {"OtherLevelsAndOtherBytes", Flipped(Flipped(test::TemplateBytes(), LevelEntryOffset(5) + 7), FxeProgramOffset),
+     std::nullopt},
     {"Empty", {}, "Not a game file of Tolvane: it has 0 bytes, not 1231152."},
     {"OneByteShort", Resized(GameImageSize - 1), "Not a game file of Tolvane: it has 1231151 bytes, not 1231152."},
     {"OneByteLong", Resized(GameImageSize + 1), "Not a game file of Tolvane: it has 1231153 bytes, not 1231152."},
     {"MuchLonger", Resized(3 * GameImageSize), "Not a game file of Tolvane: it has 3693456 bytes, not 1231152."},
-    {"OtherMagic", WithByte(Template(), 0, 'F'),
+    {"OtherMagic", WithByte(test::TemplateBytes(), 0, 'F'),
      "Not a game file of Tolvane: it does not begin with \"fxe \" as an FXE file does."},
-    {"OtherLengthField", WithByte(Template(), FxeLengthOffset + 3, 1),
+    {"OtherLengthField", WithByte(test::TemplateBytes(), FxeLengthOffset + 3, 1),
      "Not a game file of Tolvane: its length field holds 18008364, not 1231148."},
 };
 
@@ -99,7 +95,7 @@ TEST(ReadGameFileTest, FailsAsAGameFileThatCannotBeRead)
 
 TEST(CompareGameFilesTest, NamesTheLevelsAndTheRestThatDiffer)
 {
-    const Bytes base = Template();
+    const Bytes base = test::TemplateBytes();
     const auto compare = [&](const Bytes &file) {
         return CompareGameFiles(std::span<const std::uint8_t, GameImageSize>(file),
                                 std::span<const std::uint8_t, GameImageSize>(base));
