@@ -70,18 +70,18 @@ struct UsageError {
 enum class Option { Help, Version, Level, Output, Patch, Export, From, Show, Check, Info };
 
 struct OptionSpec {
+    std::string_view longName;
     Option option;
     char shortName; // '\0' for none
-    std::string_view longName;
     bool takesValue;
 };
 
 constexpr OptionSpec Options[] = {
-    {Option::Help, 'h', "help", false},    {Option::Version, '\0', "version", false},
-    {Option::Level, 'l', "level", true},   {Option::Output, 'o', "output", true},
-    {Option::Patch, 'p', "patch", true},   {Option::Export, 'e', "export", true},
-    {Option::From, '\0', "from", true},    {Option::Show, '\0', "show", true},
-    {Option::Check, '\0', "check", false}, {Option::Info, '\0', "info", false},
+    {"help", Option::Help, 'h', false},    {"version", Option::Version, '\0', false},
+    {"level", Option::Level, 'l', true},   {"output", Option::Output, 'o', true},
+    {"patch", Option::Patch, 'p', true},   {"export", Option::Export, 'e', true},
+    {"from", Option::From, '\0', true},    {"show", Option::Show, '\0', true},
+    {"check", Option::Check, '\0', false}, {"info", Option::Info, '\0', false},
 };
 
 struct Request {

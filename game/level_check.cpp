@@ -4,6 +4,7 @@
 #include "game/messages.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace tolvane {
 namespace {
@@ -61,7 +62,7 @@ public:
         if (afterGrid_ > 0)
             Add(afterGridStart_, ValuesAfterGridWarning(afterGrid_));
         std::stable_sort(warnings_.begin(), warnings_.end(), [](const LevelWarning &a, const LevelWarning &b) {
-            return TextPosition{a.line, a.column} < TextPosition{b.line, b.column};
+            return std::tie(a.line, a.column) < std::tie(b.line, b.column);
         });
         return std::move(warnings_);
     }

@@ -18,7 +18,6 @@ struct TextPosition {
     int column = 1;
 
     bool operator==(const TextPosition &) const = default;
-    auto operator<=>(const TextPosition &) const = default;
 };
 
 // A value as the reader took it.

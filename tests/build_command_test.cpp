@@ -69,8 +69,6 @@ struct CommandCase {
     int exitCode;
     // The first line on standard error; "@" stands for the scratch folder.
     std::string firstErrorLine;
-    // Whether standard output is a terminal.
-    bool terminal = false;
 };
 
 const char *const Hint = "Try 'tolvane-build --help' for more information.\n";
@@ -169,16 +167,6 @@ const CommandCase CommandCases[] = {
      {"-o", "@out.fxe", "-p", "@out.fxe"},
      2,
      "tolvane-build: the game file and the patch cannot be the same file"},
-    {"GameFileToTerminal",
-     {"-o", "-"},
-     2,
-     "tolvane-build: a game file is not written to a terminal: send standard output to a file or a pipe",
-     true},
-    {"PatchToTerminal",
-     {"-o", "@out.fxe", "-p", "-"},
-     2,
-     "tolvane-build: a patch is not written to a terminal: send standard output to a file or a pipe",
-     true},
 };
 
 class BuildCommandTest : public testing::TestWithParam<CommandCase> {};
@@ -188,7 +176,7 @@ TEST_P(BuildCommandTest, ExitCodeAndMessage)
     test::TempDir dir;
     WriteFixtures(dir);
     const CommandCase &c = GetParam();
-    const Outcome outcome = RunCommand(dir, c.args, c.terminal);
+    const Outcome outcome = RunCommand(dir, c.args);
 
     EXPECT_EQ(outcome.exitCode, c.exitCode);
     EXPECT_EQ(outcome.out, "");
@@ -207,6 +195,24 @@ TEST_P(BuildCommandTest, ExitCodeAndMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BuildCommandTest, testing::ValuesIn(CommandCases), test::CaseName());
+
+TEST(BuildCommandTest, WritesNoGameFileOrPatchToATerminal)
+{
+    test::TempDir dir;
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"-o", "-"}, "a game file"},
+        {{"-o", "@out.fxe", "-p", "-"}, "a patch"},
+    };
+    for (const auto &[args, what] : cases) {
+        const Outcome outcome = RunCommand(dir, args, true);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.err, "tolvane-build: " + what +
+                                   " is not written to a terminal: send standard output to a file or a pipe\n" + Hint);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+    }
+    // A level text is.
+    EXPECT_EQ(RunCommand(dir, {"-e", "1", "-o", "-"}, true).exitCode, 0);
+}
 
 TEST(BuildCommandSaveTest, WritesWhatTheSaveWrites)
 {

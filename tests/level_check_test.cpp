@@ -84,12 +84,12 @@ class Recorder final : public LevelObserver {
 public:
     void Value(const ReadValue &value) override
     {
-        events.push_back("value " + std::to_string(value.index) + " at " + Where(value.position) + ": " +
-                         std::to_string(value.written) + "/" + std::to_string(value.digits) +
-                         (value.continuesRun ? " continues" : ""));
+        events.emplace_back("value " + std::to_string(value.index) + " at " + Where(value.position) + ": " +
+                            std::to_string(value.written) + "/" + std::to_string(value.digits) +
+                            (value.continuesRun ? " continues" : ""));
     }
-    void NulByte(TextPosition position) override { events.push_back("NUL at " + Where(position)); }
-    void ByteOrderMark() override { events.push_back("byte order mark"); }
+    void NulByte(TextPosition position) override { events.emplace_back("NUL at " + Where(position)); }
+    void ByteOrderMark() override { events.emplace_back("byte order mark"); }
 
     std::vector<std::string> events;
 
