@@ -38,5 +38,6 @@ static std::vector<std::string> Arguments(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    platform::EnableColourEscapes();
     return tolvane::RunBuildCommand(Arguments(argc, argv), std::cout, std::cerr, platform::StandardOutputIsTerminal());
 }

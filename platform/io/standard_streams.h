@@ -44,4 +44,8 @@ private:
 // Whether standard output is a terminal (a console on Windows).
 bool StandardOutputIsTerminal();
 
+// Has a terminal on standard output show the escapes of 24-bit colour as
+// colours, where it must be told to (Windows' console); elsewhere nothing.
+void EnableColourEscapes();
+
 } // namespace platform

@@ -42,4 +42,6 @@ bool StandardOutputIsTerminal()
     return ::isatty(STDOUT_FILENO) == 1;
 }
 
+void EnableColourEscapes() {}
+
 } // namespace platform
