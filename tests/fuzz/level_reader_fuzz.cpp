@@ -4,8 +4,11 @@
 // - a grid written out as a level text reads back as the same grid;
 // - a text that gives a grid gives it still with a line break and any bytes
 //   after it;
-// - feeding the text in two pieces gives what feeding it whole gives.
+// - feeding the text in two pieces gives what feeding it whole gives;
+// - a check reads the same grid or fails the same way, and puts its
+//   warnings in order of their places.
 
+#include "game/level_check.h"
 #include "game/level_reader.h"
 #include "game/level_text.h"
 
@@ -23,9 +26,9 @@ std::optional<LevelGrid> Parse(std::span<const std::uint8_t> text)
 {
     try {
         return ParseLevelText(text);
-    } catch (const LevelFileError &error) {
-        if (error.code() != platform::io_code::ReadBeyondEndOfFile || !error.valuesRead() ||
-            *error.valuesRead() >= static_cast<int>(LevelGridSize))
+    } catch (const FileError &error) {
+        if (error.code() != platform::io_code::ReadBeyondEndOfFile || !error.shortfall() ||
+            error.shortfall()->valuesRead >= static_cast<int>(LevelGridSize))
             std::abort();
         return std::nullopt;
     }
@@ -50,6 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         pieces.Feed(text.subspan(split));
     pieces.Finish();
     Require(pieces.complete() == grid.has_value());
+
+    const LevelCheck check = CheckLevelText(text);
+    Require(check.grid == grid && check.error.has_value() != grid.has_value());
+    for (std::size_t i = 1; i < check.warnings.size(); ++i)
+        Require(check.warnings[i - 1].line < check.warnings[i].line ||
+                (check.warnings[i - 1].line == check.warnings[i].line &&
+                 check.warnings[i - 1].column <= check.warnings[i].column));
     if (!grid)
         return 0;
     Require(pieces.grid() == *grid);
