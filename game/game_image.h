@@ -31,6 +31,10 @@ public:
     // The grid in level table entry k. Throws std::out_of_range as above.
     LevelGrid Level(int k) const;
 
+    // Whether a level was placed into entry k; if not, it holds the base's.
+    // Throws std::out_of_range as above.
+    bool Placed(int k) const;
+
     // The image as consecutive stretches, which together are its
     // GameImageSize bytes: the bytes before the level table, the table's
     // entries 1 to LevelCount, and the bytes after it.
