@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -21,6 +22,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -133,6 +135,48 @@ TEST_F(EditorTest, StartsAsLaidOut)
     EXPECT_EQ(Button(11)->geometry(), QRect(88, 280, 89, 25));
     EXPECT_EQ(Button(11)->text(), "Save as");
     EXPECT_TRUE(Button(11)->isEnabled());
+}
+
+TEST_F(EditorTest, ScreenReadersTellEveryControlApart)
+{
+    const QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    ASSERT_NE(window, nullptr);
+    // A frame to assistive technology, not a filler.
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Tolvane Editor");
+
+    const auto spoken = [](QWidget *control) {
+        const QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+        return iface ? std::tuple{iface->role(), iface->text(QAccessible::Name), iface->text(QAccessible::Description)}
+                     : std::tuple{QAccessible::NoRole, QString(), QString()};
+    };
+    EXPECT_EQ(spoken(CheckBox(3)),
+              std::tuple(QAccessible::CheckBox, "Level 03", "Tick to place a level file of your own as level 03"));
+    EXPECT_EQ(spoken(Edit(3)), std::tuple(QAccessible::EditableText, "Path of level 03",
+                                          "The level text file placed as level 03 when the box is ticked"));
+    EXPECT_EQ(spoken(Button(3)), std::tuple(QAccessible::Button, "Open a level file for level 03",
+                                            "Choose the level text file for level 03"));
+    EXPECT_EQ(spoken(Button(11)),
+              std::tuple(QAccessible::Button, "Save as", "Write the game file with the ticked levels placed"));
+    EXPECT_EQ(std::get<1>(spoken(CheckBox(10))), "Level 10");
+
+    // Every control the user can reach has a name and a description of its
+    // own, and is among the window's children to a screen reader.
+    QSet<QString> names;
+    int reachable = 0;
+    for (QWidget *control : form.findChildren<QWidget *>()) {
+        if (!(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        ++reachable;
+        const auto [role, name, description] = spoken(control);
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_FALSE(description.isEmpty());
+        names.insert(name);
+        EXPECT_GE(window->indexOfChild(QAccessible::queryAccessibleInterface(control)), 0);
+    }
+    EXPECT_EQ(reachable, 3 * LevelCount + 1);
+    EXPECT_EQ(names.size(), reachable);
 }
 
 TEST_F(EditorTest, TabOrderRunsDownEachColumn)

@@ -6,6 +6,7 @@
 #include "platform/qt/native_path.h"
 #include "ui/window_layout.h"
 
+#include <QAccessibleWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
@@ -96,6 +97,15 @@ private:
     }
 };
 
+// Qt takes a widget of a class it has no interface for as a client area,
+// which screen readers announce as a filler; the editor's window is a frame.
+QAccessibleInterface *FormAccessible(const QString &, QObject *object)
+{
+    if (auto *form = dynamic_cast<TForm1 *>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
@@ -103,6 +113,8 @@ TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
       OpenDialog1(platform::FileDialog::Purpose::Open, DialogTypes(layout::OpenFilter)),
       SaveDialog1(platform::FileDialog::Purpose::Save, DialogTypes(layout::SaveFilter)), image_(image)
 {
+    // Once for the program, before any screen reader can ask.
+    [[maybe_unused]] static const bool framed = (QAccessible::installFactory(FormAccessible), true);
     setObjectName("Form1");
     setWindowTitle(QString::fromLatin1(layout::EditorTitle));
     setFont(LayoutFont());
