@@ -17,9 +17,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <functional>
 #include <tuple>
@@ -61,6 +63,41 @@ void Confirm(QFileDialog *dialog, const QString &path)
     Accept(dialog);
 }
 
+// What an error box showed, and where.
+struct ErrorBox {
+    QString title;
+    QString text;
+    // As the user reads it, without the invisible places to break a line.
+    QString detail;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QAbstractButton *>::size_type buttons = 0;
+    QWidget *owner = nullptr;
+    QWindow *transientParent = nullptr;
+    QRect frame;
+    QRect screen;
+    // Whether every line of every label is inside the label.
+    bool textFits = false;
+};
+
+ErrorBox Shown(QMessageBox *box)
+{
+    bool textFits = true;
+    for (const QLabel *label : box->findChildren<QLabel *>())
+        if (label->isVisible() && label->hasHeightForWidth())
+            textFits &= label->heightForWidth(label->width()) <= label->height();
+    QString detail = box->informativeText();
+    return {box->windowTitle(),
+            box->text(),
+            detail.remove(QChar(0x200B)),
+            box->icon(),
+            box->buttons().size(),
+            box->parentWidget(),
+            box->windowHandle()->transientParent(),
+            box->frameGeometry(),
+            box->screen()->availableGeometry(),
+            textFits};
+}
+
 class EditorTest : public testing::Test {
 protected:
     EditorTest()
@@ -94,6 +131,21 @@ protected:
     }
 
     QString Path(const std::string &name) { return QString::fromStdString(dir / name); }
+
+    // Save as to output, which must fail, and the error box it showed.
+    ErrorBox FailedSave(const QString &output)
+    {
+        ErrorBox box;
+        OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+            OnNextModal<QMessageBox>([&](QMessageBox *shown) {
+                box = Shown(shown);
+                shown->button(QMessageBox::Ok)->click();
+            });
+            Confirm(dialog, output);
+        });
+        Click(Button(11));
+        return box;
+    }
 
     tolvane::test::TempDir dir;
     GameImage image;
@@ -334,14 +386,6 @@ TEST_F(EditorTest, CancelledSaveWritesNothingAndReadsNoLevel)
     EXPECT_EQ(form.SaveDialog1.fileName(), "tolvane.fxe");
 }
 
-struct ErrorBox {
-    QString title;
-    QString text;
-    QString detail;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QAbstractButton *>::size_type buttons = 0;
-};
-
 TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndLeavesTheWindow)
 {
     tolvane::test::WriteFile(dir / "out.fxe", "old");
@@ -351,21 +395,7 @@ TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndLeavesTheWindow)
     tolvane::test::WriteFile(dir / "short.txt", "{\r\n1, 2, 3\r\n}\r\n");
     Edit(4)->setText(Path("short.txt"));
 
-    const auto failedSave = [&](const QString &output) {
-        ErrorBox box;
-        OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
-            OnNextModal<QMessageBox>([&](QMessageBox *shown) {
-                box = {shown->windowTitle(), shown->text(), shown->informativeText(), shown->icon(),
-                       shown->buttons().size()};
-                shown->button(QMessageBox::Ok)->click();
-            });
-            Confirm(dialog, output);
-        });
-        Click(Button(11));
-        return box;
-    };
-
-    const ErrorBox missing = failedSave(Path("out.fxe"));
+    const ErrorBox missing = FailedSave(Path("out.fxe"));
     EXPECT_EQ(missing.title, "Tolvane Editor");
     EXPECT_EQ(missing.text, "File not found.");
     EXPECT_EQ(missing.detail, "Level file for level 02:\n" + Path("missing.txt"));
@@ -377,19 +407,67 @@ TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndLeavesTheWindow)
     EXPECT_EQ(form.SaveDialog1.fileName(), Path("out.fxe"));
 
     Click(CheckBox(2));
-    const ErrorBox tooShort = failedSave(Path("out.fxe"));
+    const ErrorBox tooShort = FailedSave(Path("out.fxe"));
     EXPECT_EQ(tooShort.text, "Read beyond end of file.");
     EXPECT_EQ(tooShort.detail,
               "Level file for level 04:\n" + Path("short.txt") + "\nThe file ends after 3 of the 280 values.");
 
     Click(CheckBox(4));
-    const ErrorBox noFolder = failedSave(Path("nowhere/out.fxe"));
+    const ErrorBox noFolder = FailedSave(Path("nowhere/out.fxe"));
     EXPECT_EQ(noFolder.text, "Invalid file name.");
     EXPECT_EQ(noFolder.detail, "Game file:\n" + Path("nowhere/out.fxe"));
 
     // The window is usable after the box: a corrected save goes through.
     SaveAs(Path("out.fxe"));
     EXPECT_EQ(ReadFile(dir / "out.fxe").size(), tolvane::GameImageSize);
+}
+
+TEST_F(EditorTest, TheErrorBoxIsOwnedByTheWindowAndShownOverIt)
+{
+    // A ticked slot with an empty path: the box names the slot and says
+    // that no file was named.
+    Click(CheckBox(1));
+    const ErrorBox box = FailedSave(Path("out.fxe"));
+    EXPECT_EQ(box.text, "File not found.");
+    EXPECT_EQ(box.detail, "Level file for level 01:\nNo file was named.");
+    EXPECT_EQ(box.owner, &form);
+    EXPECT_EQ(box.transientParent, form.windowHandle());
+    EXPECT_TRUE(form.frameGeometry().contains(box.frame.center()))
+        << "box at " << box.frame.x() << "," << box.frame.y() << " " << box.frame.width() << "x" << box.frame.height();
+    EXPECT_TRUE(box.textFits);
+}
+
+TEST_F(EditorTest, ALongPathWrapsBetweenFoldersAndTheBoxStaysOnTheScreen)
+{
+    // Folders named by digits, before which a plain separator is no place
+    // to break a line.
+    const auto deepPath = [this](int folders) {
+        QString path = Path("");
+        for (int i = 0; i < folders; ++i)
+            path += QStringLiteral("%1/").arg(i, 4, 10, QChar('0'));
+        return path + "level.txt";
+    };
+    Click(CheckBox(1));
+
+    const QString deep = deepPath(40);
+    Edit(1)->setText(deep);
+    const ErrorBox wrapped = FailedSave(Path("out.fxe"));
+    EXPECT_EQ(wrapped.detail, "Level file for level 01:\n" + deep);
+    EXPECT_TRUE(wrapped.screen.contains(wrapped.frame));
+    EXPECT_TRUE(wrapped.textFits);
+
+    const QString deeper = deepPath(1000);
+    ASSERT_GE(deeper.size(), 5000);
+    Edit(1)->setText(deeper);
+    const ErrorBox shortened = FailedSave(Path("out.fxe"));
+    EXPECT_TRUE(shortened.screen.contains(shortened.frame))
+        << "box " << shortened.frame.x() << "," << shortened.frame.y() << " " << shortened.frame.width() << "x" << shortened.frame.height() << " on a screen of "
+        << shortened.screen.width() << "x" << shortened.screen.height();
+    EXPECT_TRUE(shortened.textFits);
+    // The middle of the path is left out; its beginning and its file stay.
+    EXPECT_TRUE(shortened.detail.startsWith("Level file for level 01:\n" + deeper.left(200)));
+    EXPECT_TRUE(shortened.detail.endsWith("/level.txt"));
+    EXPECT_TRUE(shortened.detail.contains(QChar(0x2026)));
 }
 
 TEST_F(EditorTest, DroppedFileLandsInItsSlotWhenEnabled)
