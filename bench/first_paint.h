@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "tests/support/peak_memory.h"
+
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <string>
 
 class FirstPaint : public QObject {
 public:
@@ -27,7 +27,7 @@ protected:
             QTimer::singleShot(0, this, [] {
                 const auto now = std::chrono::steady_clock::now().time_since_epoch();
                 std::printf("%lld %ld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()),
-                            PeakKilobytes());
+                            tolvane::test::PeakKilobytes());
                 QCoreApplication::exit(0);
             });
         }
@@ -35,14 +35,5 @@ protected:
     }
 
 private:
-    static long PeakKilobytes()
-    {
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmHWM:", 0) == 0)
-                return std::stol(line.substr(6));
-        return -1;
-    }
-
     bool seen_ = false;
 };

@@ -1,7 +1,11 @@
 #include "game/level_reader.h"
 
+#include "game/messages.h"
 #include "platform/io/byte_file.h"
+#include "platform/io/standard_streams.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +13,7 @@ namespace tolvane {
 namespace {
 
 constexpr std::uint8_t PreambleEnd = '{';
+constexpr std::uint8_t LineEnd = '\n';
 constexpr int MaxDigits = 3;
 constexpr unsigned TileCodes = 256;
 // About what cat reads at a time: large enough that a long preamble costs
@@ -20,7 +25,20 @@ bool IsDigit(std::uint8_t byte)
     return byte >= '0' && byte <= '9';
 }
 
-// The grid once the input has ended, or the error of a file that ends too soon.
+bool IsByteOrderMark(std::uint8_t first, std::uint8_t second)
+{
+    return (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
+}
+
+// A count that stops at the largest int rather than overflow, in a text
+// of more than two thousand million lines.
+void Count(int &n)
+{
+    if (n < INT_MAX)
+        ++n;
+}
+
+// The grid once the input has ended, or the error of a text that ends too soon.
 LevelGrid FinishedGrid(LevelParser &parser, const std::string &path, std::optional<int> slot)
 {
     parser.Finish();
@@ -28,6 +46,37 @@ LevelGrid FinishedGrid(LevelParser &parser, const std::string &path, std::option
         throw FileError(platform::io_code::ReadBeyondEndOfFile, path, FileRole::LevelFile, slot,
                         LevelShortfall{parser.braceFound(), parser.valuesRead()});
     return parser.grid();
+}
+
+// Feeds what source reads to parser for as long as it wants more, and
+// gives the grid. Every failure is a FileError of a level file named path.
+template <class Source>
+LevelGrid Read(LevelParser &parser, const std::string &path, std::optional<int> slot, Source &&open)
+{
+    try {
+        auto source = open();
+        std::vector<std::uint8_t> block(ReadBlockSize);
+        while (parser.wantsMore()) {
+            const std::size_t count = source.Read(block);
+            if (count == 0)
+                break;
+            parser.Feed(std::span(block).first(count));
+        }
+    } catch (const platform::InOutError &failure) {
+        throw FileError(failure, FileRole::LevelFile, slot);
+    }
+    return FinishedGrid(parser, path, slot);
+}
+
+LevelGrid ReadFile(LevelParser &parser, const std::string &path, std::optional<int> slot)
+{
+    return Read(parser, path, slot, [&] { return platform::InputFile(path); });
+}
+
+LevelGrid ReadStandardInput(LevelParser &parser, std::optional<int> slot)
+{
+    const std::string name(StandardInputName);
+    return Read(parser, name, slot, [&] { return platform::StandardInput(name); });
 }
 
 } // namespace
@@ -40,34 +89,106 @@ std::size_t LevelParser::Feed(std::span<const std::uint8_t> bytes)
     const std::uint8_t *const end = begin + bytes.size();
     const std::uint8_t *next = begin;
     if (inPreamble_) {
-        next = static_cast<const std::uint8_t *>(std::memchr(begin, PreambleEnd, bytes.size()));
-        if (next == nullptr)
+        next = SkipPreamble(begin, end);
+        if (next == end)
             return bytes.size();
-        ++next;
-        inPreamble_ = false;
     }
-    while (next != end && !complete()) {
+    while (next != end && wantsMore()) {
         const std::uint8_t byte = *next++;
+        if (observer_)
+            Observe({&byte, 1});
         if (IsDigit(byte)) {
+            if (digits_ == 0) {
+                valueStart_ = position_;
+                continuesRun_ = splitAfter_;
+            }
+            splitAfter_ = false;
             value_ = value_ * 10 + static_cast<unsigned>(byte - '0');
             if (++digits_ == MaxDigits)
                 StoreValue();
-        } else if (digits_ > 0) {
-            StoreValue();
+        } else {
+            splitAfter_ = false;
+            if (digits_ > 0)
+                StoreValue();
+        }
+        if (observer_) {
+            if (byte == LineEnd) {
+                Count(position_.line);
+                position_.column = 1;
+            } else {
+                Count(position_.column);
+            }
         }
     }
     return static_cast<std::size_t>(next - begin);
 }
 
+// Where the values begin, just after the "{", or end when the bytes hold none.
+const std::uint8_t *LevelParser::SkipPreamble(const std::uint8_t *begin, const std::uint8_t *end)
+{
+    const auto *brace =
+        static_cast<const std::uint8_t *>(std::memchr(begin, PreambleEnd, static_cast<std::size_t>(end - begin)));
+    const std::uint8_t *const skipped = brace ? brace + 1 : end;
+    inPreamble_ = brace == nullptr;
+    if (observer_) {
+        Observe({begin, skipped});
+        for (const std::uint8_t *at = begin; at != skipped; ++at) {
+            const auto *line =
+                static_cast<const std::uint8_t *>(std::memchr(at, LineEnd, static_cast<std::size_t>(skipped - at)));
+            if (line == nullptr) {
+                position_.column =
+                    static_cast<int>(std::min<std::ptrdiff_t>(position_.column + (skipped - at), INT_MAX));
+                break;
+            }
+            Count(position_.line);
+            position_.column = 1;
+            at = line;
+        }
+    }
+    return skipped;
+}
+
+// The signs of UTF-16 in bytes, which begin at position_.
+void LevelParser::Observe(std::span<const std::uint8_t> bytes)
+{
+    for (std::size_t i = 0; i < bytes.size() && bytesSeen_ < 2; ++i, ++bytesSeen_) {
+        if (bytesSeen_ == 1 && IsByteOrderMark(firstByte_, bytes[i]))
+            observer_->ByteOrderMark();
+        firstByte_ = bytes[i];
+    }
+    if (nulSeen_)
+        return;
+    const auto *nul = static_cast<const std::uint8_t *>(std::memchr(bytes.data(), '\0', bytes.size()));
+    if (nul == nullptr)
+        return;
+    nulSeen_ = true;
+    // Where the NUL is, counted on from position_ over the bytes before it.
+    TextPosition at = position_;
+    for (const std::uint8_t *byte = bytes.data(); byte != nul; ++byte) {
+        if (*byte == LineEnd) {
+            Count(at.line);
+            at.column = 1;
+        } else {
+            Count(at.column);
+        }
+    }
+    observer_->NulByte(at);
+}
+
 void LevelParser::Finish()
 {
-    if (digits_ > 0 && !complete())
+    if (digits_ > 0 && wantsMore())
         StoreValue();
 }
 
 void LevelParser::StoreValue()
 {
-    grid_[values_++] = static_cast<std::uint8_t>(value_ % TileCodes);
+    if (values_ < LevelGridSize)
+        grid_[values_] = static_cast<std::uint8_t>(value_ % TileCodes);
+    if (observer_)
+        observer_->Value({values_, valueStart_, value_, digits_, continuesRun_});
+    splitAfter_ = digits_ == MaxDigits;
+    ++values_;
     value_ = 0;
     digits_ = 0;
 }
@@ -79,22 +200,35 @@ LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &
     return FinishedGrid(parser, path, std::nullopt);
 }
 
+LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &path, LevelObserver &observer)
+{
+    LevelParser parser(observer);
+    parser.Feed(text);
+    return FinishedGrid(parser, path, std::nullopt);
+}
+
 LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot)
 {
     LevelParser parser;
-    try {
-        platform::InputFile file(path);
-        std::vector<std::uint8_t> block(ReadBlockSize);
-        while (!parser.complete()) {
-            const std::size_t count = file.Read(block);
-            if (count == 0)
-                break;
-            parser.Feed(std::span(block).first(count));
-        }
-    } catch (const platform::InOutError &failure) {
-        throw FileError(failure, FileRole::LevelFile, slot);
-    }
-    return FinishedGrid(parser, path, slot);
+    return ReadFile(parser, path, slot);
+}
+
+LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot, LevelObserver &observer)
+{
+    LevelParser parser(observer);
+    return ReadFile(parser, path, slot);
+}
+
+LevelGrid ReadLevelStandardInput(std::optional<int> slot)
+{
+    LevelParser parser;
+    return ReadStandardInput(parser, slot);
+}
+
+LevelGrid ReadLevelStandardInput(std::optional<int> slot, LevelObserver &observer)
+{
+    LevelParser parser(observer);
+    return ReadStandardInput(parser, slot);
 }
 
 } // namespace tolvane

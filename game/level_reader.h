@@ -11,33 +11,96 @@
 
 namespace tolvane {
 
+// Where a byte is in a level text: both counted from 1; a column is a byte,
+// and a line ends after each LF.
+struct TextPosition {
+    int line = 1;
+    int column = 1;
+
+    bool operator==(const TextPosition &) const = default;
+    auto operator<=>(const TextPosition &) const = default;
+};
+
+// A value as the reader took it.
+struct ReadValue {
+    // Its cell, 0 to LevelGridSize - 1; LevelGridSize and up for a value
+    // after the grid, which goes nowhere.
+    std::size_t index;
+    // Where its first digit is.
+    TextPosition position;
+    // The number that its digits spell, before it is taken modulo 256, and
+    // how many digits there are, one to three.
+    unsigned written;
+    int digits;
+    // Whether its first digit follows straight on the last digit of the
+    // value before: a run of more than three digits, split.
+    bool continuesRun;
+};
+
+// Told what a reader meets in a level text, in the order of the text.
+class LevelObserver {
+public:
+    virtual void Value(const ReadValue &value) = 0;
+    // The text's first NUL byte.
+    virtual void NulByte(TextPosition position) = 0;
+    // The text begins with a UTF-16 byte order mark, FF FE or FE FF.
+    virtual void ByteOrderMark() = 0;
+
+protected:
+    ~LevelObserver() = default;
+};
+
 // Turns the bytes of a level text into a grid. Everything up to and
 // including the first "{" is skipped. After it, each run of one to three
 // ASCII digits is one value, taken modulo 256; a fourth digit begins the
 // next value, and any byte that is not a digit only separates values. The
-// bytes after the last value of the grid are not looked at.
+// bytes after the last value of the grid are not looked at, except by a
+// parser with an observer.
 class LevelParser {
 public:
+    LevelParser() = default;
+    // A parser that tells observer what it meets, and goes on past the
+    // grid to the end of the text: its values there go to observer only.
+    explicit LevelParser(LevelObserver &observer) : observer_(&observer) {}
+
     // Takes the bytes that follow those fed before. Returns how many it
-    // used: all of them unless the grid was completed on the way.
+    // used: all of them unless the grid was completed on the way and there
+    // is no observer.
     std::size_t Feed(std::span<const std::uint8_t> bytes);
 
     // Ends the input; a value whose last digit was the last byte ends there.
     void Finish();
 
-    bool complete() const noexcept { return values_ == LevelGridSize; }
+    bool complete() const noexcept { return values_ >= LevelGridSize; }
+    // Whether bytes after the grid are still wanted.
+    bool wantsMore() const noexcept { return !complete() || observer_ != nullptr; }
     bool braceFound() const noexcept { return !inPreamble_; }
     int valuesRead() const noexcept { return static_cast<int>(values_); }
     const LevelGrid &grid() const noexcept { return grid_; }
 
 private:
+    const std::uint8_t *SkipPreamble(const std::uint8_t *begin, const std::uint8_t *end);
+    void Observe(std::span<const std::uint8_t> bytes);
     void StoreValue();
 
+    LevelObserver *observer_ = nullptr;
     bool inPreamble_ = true;
     int digits_ = 0;
     unsigned value_ = 0;
     std::size_t values_ = 0;
     LevelGrid grid_{};
+
+    // Kept only for an observer: where the next byte is; where the value
+    // being read began, and whether it began straight after a value that its
+    // third digit ended; whether the last value was so ended; and the first
+    // bytes of the text, for a byte order mark.
+    TextPosition position_;
+    TextPosition valueStart_;
+    bool continuesRun_ = false;
+    bool splitAfter_ = false;
+    bool nulSeen_ = false;
+    std::size_t bytesSeen_ = 0;
+    std::uint8_t firstByte_ = 0;
 };
 
 // Reads a whole level text held in memory. Throws a FileError of a level
@@ -51,5 +114,15 @@ LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &
 // folder or device, no permission) and ReadBeyondEndOfFile with its
 // shortfall when the file ends before the grid is complete.
 LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot = std::nullopt);
+
+// Reads the level text on standard input as ReadLevelFile reads a file,
+// naming it StandardInputName in a failure.
+LevelGrid ReadLevelStandardInput(std::optional<int> slot = std::nullopt);
+
+// The three readers with observer told what they meet, to the end of the
+// text. They read, and throw, as those above do.
+LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &path, LevelObserver &observer);
+LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot, LevelObserver &observer);
+LevelGrid ReadLevelStandardInput(std::optional<int> slot, LevelObserver &observer);
 
 } // namespace tolvane

@@ -68,4 +68,43 @@ std::string ErrorLine(const FailureReport &report)
     return line;
 }
 
+std::string LargeValueWarning(std::string_view digits, unsigned readAs)
+{
+    return std::string(digits) + " is above 255 and is read as " + std::to_string(readAs);
+}
+
+std::string SplitRunWarning(std::string_view run, const std::vector<std::string> &values)
+{
+    std::string list;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == values.size() ? " and " : ", ") + values[i];
+    return "the " + std::to_string(run.size()) + " digits " + std::string(run) + " are read as " +
+           std::to_string(values.size()) + " values, " + list + ": a value has at most three digits";
+}
+
+std::string ByteOrderMarkWarning()
+{
+    return "the file begins with a UTF-16 byte order mark, and each of its digits is read as a value of its own: "
+           "save it as plain text";
+}
+
+std::string NulByteWarning()
+{
+    return "the file holds NUL bytes, as UTF-16 does, and each of its digits is read as a value of its own: "
+           "save it as plain text";
+}
+
+std::string NoBraceWarning()
+{
+    return "the file holds no \"{\", so none of it is read: the values of a level follow the first \"{\"";
+}
+
+std::string ValuesAfterGridWarning(std::size_t count)
+{
+    const std::string after = " after the " + std::to_string(LevelGridSize) + "th";
+    if (count == 1)
+        return "1 value" + after + " is not read";
+    return std::to_string(count) + " values" + after + " are not read";
+}
+
 } // namespace tolvane

@@ -5,14 +5,20 @@
 
 #include "platform/io/in_out_error.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvane {
 
 // A slot's name as the window shows it: "01" to "10".
 std::string SlotCaption(int k);
+
+// The standard streams, as a failure or a check names them.
+inline constexpr std::string_view StandardInputName = "standard input";
+inline constexpr std::string_view StandardOutputName = "standard output";
 
 // What the user is told about a failed file operation.
 struct FailureReport {
@@ -40,5 +46,16 @@ std::string ErrorBoxDetail(const FailureReport &report);
 // instead of an empty path), then for a level file read for a slot which
 // file it was, then the notes.
 std::string ErrorLine(const FailureReport &report);
+
+// The texts of a level check's warnings, as LevelWarning describes them.
+// A value of the given digits that is read as readAs:
+std::string LargeValueWarning(std::string_view digits, unsigned readAs);
+// A run of more than three digits, read as the values of the given digits:
+std::string SplitRunWarning(std::string_view run, const std::vector<std::string> &values);
+std::string ByteOrderMarkWarning();
+std::string NulByteWarning();
+std::string NoBraceWarning();
+// There are count values after the last one of the grid:
+std::string ValuesAfterGridWarning(std::size_t count);
 
 } // namespace tolvane

@@ -5,16 +5,15 @@
 #include "game/game_writer.h"
 #include "platform/io/in_out_error.h"
 
+#include "tests/support/peak_memory.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,7 +32,6 @@ using test::PrintTo; // NOLINT(misc-unused-using-decls)
 namespace fs = std::filesystem;
 using test::TempDir;
 
-constexpr uid_t Nobody = 65534;
 constexpr const char *OldContent = "the user's old game file";
 
 // Runs save and returns the code it failed with, or 0.
@@ -47,32 +45,13 @@ int FailureCode(const std::function<void()> &save)
     }
 }
 
-// FailureCode(save) as an unprivileged user: in a child process that drops
-// to nobody when we are root, since root is refused nothing.
+// FailureCode(save) as an unprivileged user when we are root, since root is
+// refused nothing.
 int FailureCodeUnprivileged(const std::function<void()> &save)
 {
     if (::geteuid() != 0)
         return FailureCode(save);
-    int pipe[2];
-    if (::pipe(pipe) != 0)
-        throw std::runtime_error("no pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        int code = -1;
-        if (::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0)
-            code = FailureCode(save);
-        (void)!::write(pipe[1], &code, sizeof code);
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    int code = -2;
-    const bool got = ::read(pipe[0], &code, sizeof code) == sizeof code;
-    ::close(pipe[0]);
-    ::waitpid(child, nullptr, 0);
-    if (!got || code == -1)
-        throw std::runtime_error("cannot run as an unprivileged user");
-    return code;
+    return test::AsNobody([&] { return FailureCode(save); });
 }
 
 // A scratch folder that an unprivileged user may use too, with an existing
@@ -212,12 +191,16 @@ TEST_P(FaultTest, FailsCleanlyAndTheNextSaveSucceeds)
     const std::string unavailable = GetParam().make(scene);
     if (!unavailable.empty())
         GTEST_SKIP() << "Fault not made here: " << unavailable;
+    const bool oldFileThere = fs::exists(scene.output);
     const auto save = [&] { SaveGameFile(scene.image, scene.output, scene.slots); };
     const auto run = GetParam().unprivileged ? FailureCodeUnprivileged : FailureCode;
     const int code = run(save);
     EXPECT_EQ(platform::InOutErrorText(code), GetParam().text);
-    if (fs::exists(scene.output)) {
+    if (oldFileThere) {
+        ASSERT_TRUE(fs::exists(scene.output)) << "the old file is gone";
         EXPECT_EQ(test::ReadFile(scene.output), test::BytesOf(OldContent));
+    } else {
+        EXPECT_FALSE(fs::exists(scene.output));
     }
     EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
 
@@ -262,15 +245,6 @@ int OpenDescriptors()
     return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
 
-long PeakKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:"))
-            return std::stol(line.substr(6));
-    return -1;
-}
-
 TEST(FaultTest, AThousandSavesLeaveNoDescriptorAndMemoryFlat)
 {
     // On a tmpfs where there is one, so that the syncs cost nothing.
@@ -293,7 +267,7 @@ TEST(FaultTest, AThousandSavesLeaveNoDescriptorAndMemoryFlat)
     };
     saves(100);
     const int descriptors = OpenDescriptors();
-    const long peak = PeakKilobytes();
+    const long peak = test::PeakKilobytes();
     saves(900);
     EXPECT_EQ(OpenDescriptors(), descriptors);
 #if defined(__SANITIZE_ADDRESS__)
@@ -302,7 +276,7 @@ TEST(FaultTest, AThousandSavesLeaveNoDescriptorAndMemoryFlat)
     (void)peak;
     std::cout << "[   NOTE   ] peak memory not compared under AddressSanitizer\n";
 #else
-    EXPECT_LE(PeakKilobytes() - peak, 256) << "kB of peak memory gained over 900 saves";
+    EXPECT_LE(test::PeakKilobytes() - peak, 256) << "kB of peak memory gained over 900 saves";
 #endif
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"game.fxe", "good.txt", "short.txt"}));
 }

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
+#include <thread>
 #include <utility>
 
 namespace tolvane {
@@ -140,8 +144,47 @@ TEST_F(SaveGameFileTest, OutputMayBeASelectedLevelFile)
 
 TEST_F(SaveGameFileTest, WritesADeviceInPlace)
 {
-    SaveGameFile(image, "/dev/null", Slots({{1, Level(1)}}));
+    // As root a rename would replace even /dev/null, so root saves to a null
+    // device of its own.
+    std::string device = "/dev/null";
+    if (::geteuid() == 0) {
+        device = dir / "null";
+        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    SaveGameFile(image, device, Slots({{1, Level(1)}}));
     EXPECT_EQ(image.Level(1), test::SampleGrid(1));
+    struct stat info {};
+    ASSERT_EQ(::lstat(device.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device was replaced";
+}
+
+TEST_F(SaveGameFileTest, WritesAPipeThatHasAReaderInPlace)
+{
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The read end is open before the save looks at the pipe; until the save
+    // opens the other end, reads find no data and are tried again.
+    const int readEnd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(readEnd, 0);
+    std::atomic<bool> saved = false;
+    test::Bytes received;
+    std::thread reader([&] {
+        std::uint8_t block[4096];
+        for (;;) {
+            const ssize_t count = ::read(readEnd, block, sizeof block);
+            if (count > 0)
+                received.insert(received.end(), block, block + count);
+            else if (saved && count == 0)
+                return;
+            else
+                std::this_thread::yield();
+        }
+    });
+    SaveGameFile(image, pipe, {});
+    saved = true;
+    reader.join();
+    ::close(readEnd);
+    EXPECT_EQ(received, Template());
 }
 
 TEST_F(SaveGameFileTest, AFailingLevelStopsTheSaveAndLeavesTheOutput)

@@ -37,36 +37,56 @@ private:
 };
 
 // A new content for the file at a path, which replaces the old one only when
-// Commit() has succeeded: the bytes go to a temporary file beside it, which
-// is flushed to disk and renamed over it. Until then an existing file is
-// left exactly as it was, and a SaveFile destroyed without a successful
-// Commit() removes its temporary file. A symbolic link is followed: the
-// file it names is replaced and the link stays. An existing file keeps its
-// permission bits. A device (/dev/null, say) is written in place.
+// Commit() has succeeded: the bytes go to a new file beside it, which is
+// flushed to disk and renamed over it. Until then an existing file is left
+// exactly as it was. The new file is made only by the first Write(), so
+// that whatever the caller does before (reading level files, say) cannot
+// leave one behind; where the system can, it has no name until the instant
+// before the rename, so that a crash leaves none either, and a SaveFile
+// destroyed without a successful Commit() removes it.
+//
+// A symbolic link is followed, and the file it names is replaced while the
+// link stays; but in a sticky folder that anyone may write, such as /tmp,
+// only a link of the user's own or of the folder's owner is followed, as the
+// system itself would. The new file is never readable by more people than
+// the old one was, and gets its permission bits where the file system
+// allows. A device, or a pipe that has a reader, is written in place.
 class SaveFile {
 public:
-    // Throws InOutError: AccessDenied when the path names a folder, a pipe
-    // or socket, or a file this user may not write; PathNotFound when a
-    // folder on the way is missing; and whatever stops the temporary file
-    // from being created. Nothing is written then.
+    // Looks at the output and refuses it before anything is made or
+    // written. Throws InOutError: AccessDenied when the path names a folder,
+    // a socket, a pipe nobody reads, a link planted by another user as above,
+    // or a file or folder this user may not write; PathNotFound when a
+    // folder on the way is missing; and the error of any look at the name
+    // that fails.
     explicit SaveFile(const std::string &path);
     ~SaveFile();
     SaveFile(const SaveFile &) = delete;
     SaveFile &operator=(const SaveFile &) = delete;
 
-    // Writes all of bytes after those written before. Throws InOutError,
-    // DiskFull when the file system takes fewer bytes than asked.
+    // Writes all of bytes after those written before; the first call makes
+    // the new file. Throws InOutError, DiskFull when the file system takes
+    // fewer bytes than asked.
     void Write(std::span<const std::uint8_t> bytes);
 
     // Flushes the bytes to disk and puts the file in place. Throws
-    // InOutError; the old file is then still in place.
+    // InOutError; the old file is then still in place, except with
+    // NotYetOnDisk, when only flushing the folder after the rename failed.
     void Commit();
 
 private:
+    void Create();
+
     std::string path_;
+    // The file replaced: path with the links in its last part followed.
     std::string target_;
+    // The new file's name while it has one.
     std::string temporary_;
     std::intptr_t handle_;
+    bool inPlace_ = false;
+    bool unnamed_ = false;
+    // The old file's permission bits, when there is one.
+    int oldMode_ = -1;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/io/byte_file.h"
 
+#include "platform/io/fault_injection.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -14,6 +16,40 @@ constexpr int NoHandle = -1;
 constexpr int MaxLinkDepth = 40;
 constexpr int TemporaryNameAttempts = 100;
 constexpr mode_t NewFileMode = 0666; // narrowed by the umask, as for any new file
+constexpr mode_t PermissionBits = 07777;
+constexpr mode_t AccessBits = 0777;
+
+// The system calls, each through the tests' fault seam.
+bool Refused(std::string_view call)
+{
+    const int error = fault_injection::Failure(call);
+    if (error != 0)
+        errno = error;
+    return error != 0;
+}
+
+int Lstat(const std::string &path, struct stat &info)
+{
+    return Refused("lstat") ? -1 : ::lstat(path.c_str(), &info);
+}
+
+int Stat(const std::string &path, struct stat &info)
+{
+    return Refused("stat") ? -1 : ::stat(path.c_str(), &info);
+}
+
+int Open(std::string_view call, const std::string &path, int flags, mode_t mode = 0)
+{
+    return Refused(call) ? -1 : ::open(path.c_str(), flags | O_CLOEXEC, mode);
+}
+
+int Close(int fd)
+{
+    // The descriptor is let go even when the close is refused.
+    const bool refused = Refused("close");
+    const int result = ::close(fd);
+    return refused ? -1 : result;
+}
 
 int CodeForErrno(int error)
 {
@@ -56,39 +92,56 @@ std::string ParentOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool IsFolder(const std::string &path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 void RefuseNul(const std::string &path)
 {
     if (path.find('\0') != std::string::npos)
         throw InOutError(io_code::NameRefused, path);
 }
 
-// ENOENT when opening an existing file: the file or a folder on its way.
+// ENOENT when opening or looking at an existing file: the file, or a folder
+// on its way.
 [[noreturn]] void ThrowOpenFailure(int error, const std::string &path)
 {
-    if (error == ENOENT && !IsFolder(ParentOf(path)))
+    struct stat folder {};
+    if (error == ENOENT && (Stat(ParentOf(path), folder) != 0 || !S_ISDIR(folder.st_mode)))
         throw InOutError(io_code::PathNotFound, path);
     ThrowErrno(error, path);
 }
 
-// The file that path names once symbolic links in its last part are
-// followed; a dangling link gives the file it would name.
+// Whether the system itself would follow the link at path, which link
+// describes: in a sticky folder that anyone may write, only a link that
+// belongs to the user or to the folder's owner, so that a link planted there
+// cannot send a save elsewhere.
+bool MayFollow(const std::string &path, const struct stat &link, const std::string &original)
+{
+    struct stat folder {};
+    if (Stat(ParentOf(path), folder) != 0)
+        ThrowErrno(errno, original);
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+// The file that path names once the symbolic links in its last part are
+// followed; a dangling link gives the file it would name. Every look that
+// fails, but for a name that does not exist, fails the save.
 std::string FollowLinks(const std::string &path)
 {
     std::string current = path;
     for (int depth = 0;; ++depth) {
         struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        if (Lstat(current, info) != 0) {
+            if (errno == ENOENT)
+                return current;
+            ThrowOpenFailure(errno, path);
+        }
+        if (!S_ISLNK(info.st_mode))
             return current;
         if (depth == MaxLinkDepth)
             ThrowErrno(ELOOP, path);
+        if (!MayFollow(current, info, path))
+            throw InOutError(io_code::AccessDenied, path);
         std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
-        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        const ssize_t length = Refused("readlink") ? -1 : ::readlink(current.c_str(), target.data(), target.size());
         if (length < 0)
             ThrowErrno(errno, path);
         target.resize(static_cast<std::size_t>(length));
@@ -96,6 +149,18 @@ std::string FollowLinks(const std::string &path)
             target.insert(0, ParentOf(current) + '/');
         current = std::move(target);
     }
+}
+
+// Refuses a folder in which this user may not make a file.
+void CheckFolder(const std::string &folder, const std::string &path)
+{
+    struct stat info {};
+    if (Stat(folder, info) != 0)
+        ThrowOpenFailure(errno == ENOENT ? ENOTDIR : errno, path);
+    if (!S_ISDIR(info.st_mode))
+        throw InOutError(io_code::PathNotFound, path);
+    if (Refused("faccessat folder") || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        ThrowErrno(errno, path);
 }
 
 std::string TemporaryName(const std::string &folder, std::mt19937 &random)
@@ -107,35 +172,43 @@ std::string TemporaryName(const std::string &folder, std::mt19937 &random)
     return name + ".tmp";
 }
 
-int CreateTemporary(const std::string &folder, std::string &name, const std::string &path)
+// Tries fresh names in folder until make(name) succeeds or fails otherwise
+// than because the name is taken; returns the name.
+template <class Make>
+std::string WithFreshName(const std::string &folder, const std::string &path, Make &&make)
 {
     std::mt19937 random(std::random_device{}());
     for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-        name = TemporaryName(folder, random);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
-        if (fd >= 0)
-            return fd;
-        if (errno == EEXIST)
-            continue;
-        // Creating a file, so ENOENT can only mean a folder on the way.
-        if (errno == ENOENT)
-            throw InOutError(io_code::PathNotFound, path);
-        ThrowErrno(errno, path);
+        std::string name = TemporaryName(folder, random);
+        if (make(name))
+            return name;
+        if (errno != EEXIST)
+            ThrowErrno(errno, path);
     }
     ThrowErrno(EEXIST, path);
 }
 
+bool CanNameUnnamedFiles()
+{
+#ifdef O_TMPFILE
+    // An unnamed file is given its name through its entry in /proc.
+    return ::access("/proc/self/fd", X_OK) == 0;
+#else
+    return false;
+#endif
+}
+
 void SyncFolder(const std::string &folder, const std::string &path)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = Open("open folder", folder, O_RDONLY | O_DIRECTORY);
     if (fd < 0)
-        ThrowErrno(errno, path);
-    const int result = ::fsync(fd);
+        throw InOutError(io_code::NotYetOnDisk, path);
+    const int result = Refused("fsync folder") ? -1 : ::fsync(fd);
     const int error = errno;
     ::close(fd);
     // Some file systems cannot flush a folder; the rename stands there anyway.
     if (result != 0 && error != EINVAL && error != ENOTSUP)
-        ThrowErrno(error, path);
+        throw InOutError(io_code::NotYetOnDisk, path);
 }
 
 } // namespace
@@ -148,15 +221,15 @@ InputFile::InputFile(const std::string &path) : path_(path), handle_(NoHandle)
     // Looked at before opening: opening a pipe could wait for a writer, and
     // opening some devices has effects of its own.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    if (Stat(path, info) != 0)
         ThrowOpenFailure(errno, path);
     if (!S_ISREG(info.st_mode))
         throw InOutError(io_code::AccessDenied, path);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = Open("open", path, O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         ThrowOpenFailure(errno, path);
     // The name may have been replaced between the look and the open.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (Refused("fstat") || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         throw InOutError(io_code::AccessDenied, path);
     }
@@ -172,7 +245,7 @@ InputFile::~InputFile()
 std::size_t InputFile::Read(std::span<std::uint8_t> into)
 {
     for (;;) {
-        const ssize_t count = ::read(static_cast<int>(handle_), into.data(), into.size());
+        const ssize_t count = Refused("read") ? -1 : ::read(static_cast<int>(handle_), into.data(), into.size());
         if (count >= 0)
             return static_cast<std::size_t>(count);
         if (errno != EINTR)
@@ -185,35 +258,44 @@ SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
     RefuseNul(path);
     if (path.empty())
         throw InOutError(io_code::PathNotFound, path);
-    target_ = FollowLinks(path);
 
+    // A device or pipe, however it is reached (/dev/stdout is a link to a
+    // link that only the system can follow), is written where it is.
     struct stat info {};
-    const bool exists = ::stat(target_.c_str(), &info) == 0;
+    const bool exists = Stat(path, info) == 0;
+    // A dangling link or a new name is looked at again below; any other
+    // failure to look fails the save.
     if (!exists && errno != ENOENT)
-        ThrowErrno(errno, path);
-    if (exists) {
-        if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
-            const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-            if (fd < 0)
-                ThrowErrno(errno, path);
-            handle_ = fd;
-            return;
-        }
-        // A pipe that nobody reads would hold the save forever.
-        if (!S_ISREG(info.st_mode))
+        ThrowOpenFailure(errno, path);
+    if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        if (S_ISSOCK(info.st_mode))
             throw InOutError(io_code::AccessDenied, path);
-        // Refused now, as truncating it would be, rather than at the rename,
-        // which needs only the folder to be writable.
-        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+        // Without O_NONBLOCK, opening a pipe that nobody reads would hold
+        // the save forever; with it, the open fails at once.
+        const int fd = Open("open", path, O_WRONLY | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            ThrowErrno(errno == ENXIO ? EACCES : errno, path);
+        handle_ = fd;
+        inPlace_ = true;
+        if (Refused("fcntl") || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
             ThrowErrno(errno, path);
+        return;
     }
 
-    const int fd = CreateTemporary(ParentOf(target_), temporary_, path);
-    handle_ = fd;
-    // File systems without permission bits refuse this; the file is then as
-    // any new file there.
-    if (exists)
-        (void)::fchmod(fd, info.st_mode & 07777);
+    target_ = FollowLinks(path);
+    if (Stat(target_, info) != 0) {
+        if (errno != ENOENT)
+            ThrowErrno(errno, path);
+    } else if (!S_ISREG(info.st_mode)) {
+        throw InOutError(io_code::AccessDenied, path);
+    } else {
+        // Refused now, as truncating it would be, rather than at the
+        // rename, which needs only the folder to be writable.
+        if (Refused("faccessat") || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+            ThrowErrno(errno, path);
+        oldMode_ = static_cast<int>(info.st_mode & PermissionBits);
+    }
+    CheckFolder(ParentOf(target_), path);
 }
 
 SaveFile::~SaveFile()
@@ -224,10 +306,40 @@ SaveFile::~SaveFile()
         ::unlink(temporary_.c_str());
 }
 
+void SaveFile::Create()
+{
+    const std::string folder = ParentOf(target_);
+    // Never readable by more than could read the old file, even when the
+    // permission bits cannot be set afterwards.
+    const mode_t mode = oldMode_ < 0 ? NewFileMode : static_cast<mode_t>(oldMode_) & AccessBits;
+    int fd = NoHandle;
+#ifdef O_TMPFILE
+    if (CanNameUnnamedFiles()) {
+        fd = Open("open unnamed", folder, O_TMPFILE | O_WRONLY, mode);
+        // Not every file system makes unnamed files; a named one does there.
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            ThrowErrno(errno, path_);
+        unnamed_ = fd >= 0;
+    }
+#endif
+    if (fd < 0)
+        temporary_ = WithFreshName(folder, path_, [&](const std::string &name) {
+            fd = Open("open new", name, O_WRONLY | O_CREAT | O_EXCL, mode);
+            return fd >= 0;
+        });
+    handle_ = fd;
+    // File systems without permission bits refuse this; the file is then as
+    // any new file there, which is no wider than the old one.
+    if (oldMode_ >= 0 && !Refused("fchmod"))
+        (void)::fchmod(fd, static_cast<mode_t>(oldMode_));
+}
+
 void SaveFile::Write(std::span<const std::uint8_t> bytes)
 {
+    if (handle_ == NoHandle)
+        Create();
     while (!bytes.empty()) {
-        const ssize_t count = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
+        const ssize_t count = Refused("write") ? -1 : ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -240,15 +352,24 @@ void SaveFile::Write(std::span<const std::uint8_t> bytes)
 
 void SaveFile::Commit()
 {
+    if (handle_ == NoHandle)
+        Create();
     const int fd = static_cast<int>(handle_);
-    if (!temporary_.empty() && ::fsync(fd) != 0)
+    if (!inPlace_ && (Refused("fsync") || ::fsync(fd) != 0))
         ThrowErrno(errno, path_);
+    if (unnamed_) {
+        const std::string entry = "/proc/self/fd/" + std::to_string(fd);
+        temporary_ = WithFreshName(ParentOf(target_), path_, [&](const std::string &name) {
+            return !Refused("linkat") &&
+                   ::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        });
+    }
     handle_ = NoHandle;
-    if (::close(fd) != 0)
+    if (Close(fd) != 0)
         ThrowErrno(errno, path_);
-    if (temporary_.empty())
+    if (inPlace_)
         return;
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+    if (Refused("rename") || ::rename(temporary_.c_str(), target_.c_str()) != 0)
         ThrowErrno(errno, path_);
     temporary_.clear();
     SyncFolder(ParentOf(target_), path_);

@@ -134,6 +134,7 @@ SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
         // A device such as NUL is written in place; a file is replaced.
         if (::GetFileType(existing) == FILE_TYPE_CHAR) {
             handle_ = reinterpret_cast<std::intptr_t>(existing);
+            inPlace_ = true;
             return;
         }
         const DWORD type = ::GetFileType(existing);
@@ -142,8 +143,18 @@ SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
             throw InOutError(io_code::AccessDenied, path);
     }
 
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // A new file: its folder must be there.
+        const DWORD folder = ::GetFileAttributesW(FolderOf(name).c_str());
+        if (folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY))
+            throw InOutError(io_code::PathNotFound, path);
+    }
+}
+
+void SaveFile::Create()
+{
     std::mt19937 random(std::random_device{}());
-    const std::wstring folder = FolderOf(name);
+    const std::wstring folder = FolderOf(Wide(target_));
     for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
         std::wstring temporary = folder + L"\\.tolvane-";
         for (int i = 0; i < 8; ++i)
@@ -157,9 +168,9 @@ SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
             return;
         }
         if (::GetLastError() != ERROR_FILE_EXISTS)
-            ThrowLastError(path);
+            ThrowLastError(path_);
     }
-    throw InOutError(static_cast<int>(ERROR_FILE_EXISTS), path);
+    throw InOutError(static_cast<int>(ERROR_FILE_EXISTS), path_);
 }
 
 SaveFile::~SaveFile()
@@ -172,6 +183,8 @@ SaveFile::~SaveFile()
 
 void SaveFile::Write(std::span<const std::uint8_t> bytes)
 {
+    if (handle_ == NoHandle)
+        Create();
     while (!bytes.empty()) {
         DWORD written = 0;
         const auto asked = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
@@ -185,13 +198,15 @@ void SaveFile::Write(std::span<const std::uint8_t> bytes)
 
 void SaveFile::Commit()
 {
+    if (handle_ == NoHandle)
+        Create();
     HANDLE file = Handle(handle_);
-    if (!temporary_.empty() && !::FlushFileBuffers(file))
+    if (!inPlace_ && !::FlushFileBuffers(file))
         ThrowLastError(path_);
     handle_ = NoHandle;
     if (!::CloseHandle(file))
         ThrowLastError(path_);
-    if (temporary_.empty())
+    if (inPlace_)
         return;
     const std::wstring temporary = Wide(temporary_);
     const std::wstring target = Wide(target_);

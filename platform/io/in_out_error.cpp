@@ -33,6 +33,8 @@ const char *OwnText(int code)
         return "Read beyond end of file";
     case io_code::DiskFull:
         return "Disk full";
+    case io_code::NotYetOnDisk:
+        return "The new file is in place, but it may not be on disk yet";
     default:
         return nullptr;
     }

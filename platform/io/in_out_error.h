@@ -14,6 +14,9 @@ inline constexpr int TooManyOpenFiles = 4;
 inline constexpr int AccessDenied = 5;
 inline constexpr int ReadBeyondEndOfFile = 100;
 inline constexpr int DiskFull = 101;
+// A save's new file has replaced the old one, but flushing the folder that
+// holds it failed, so a crash may yet bring the old one back.
+inline constexpr int NotYetOnDisk = 102;
 inline constexpr int NameRefused = 123;
 inline constexpr int DeviceError = 1117;
 } // namespace io_code

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -59,6 +60,11 @@ LevelGrid SampleGrid(std::uint8_t seed);
 // A level text for grid as an author would write it: a title line, "{",
 // rows of comma-separated values, "}", with the given line end.
 std::string LevelTextFor(const LevelGrid &grid, const std::string &lineEnd = "\r\n");
+
+// Runs what in a child process that has dropped to the user nobody, and
+// returns what it returns; we must be root. Throws std::runtime_error when
+// the child cannot be made or cannot drop.
+int AsNobody(const std::function<int()> &what);
 
 // Runs operation, which must throw an E, and returns what it threw; records
 // a failure and returns nothing when it throws nothing.

@@ -1,0 +1,47 @@
+#pragma once
+
+// Standard input and output as streams of bytes, passed on untranslated on
+// every system: no line ends are changed on Windows either. A failure throws
+// InOutError carrying the name given, in place of a path.
+
+#include "platform/io/in_out_error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace platform {
+
+class StandardInput {
+public:
+    explicit StandardInput(std::string name);
+
+    // Reads up to into.size() bytes in order; returns 0 only at the end of
+    // the input. Throws InOutError when the read fails.
+    std::size_t Read(std::span<std::uint8_t> into);
+
+private:
+    std::string name_;
+};
+
+// Standard output for a file written to it whole, as a SaveFile is written.
+// Nothing can be taken back there: a failed run must fail before it writes.
+class StandardOutput {
+public:
+    explicit StandardOutput(std::string name);
+
+    // Writes all of bytes after those written before. Throws InOutError.
+    void Write(std::span<const std::uint8_t> bytes);
+
+    // Holds nothing back; there so that it is used as a SaveFile is.
+    void Commit() {}
+
+private:
+    std::string name_;
+};
+
+// Whether standard output is a terminal (a console on Windows).
+bool StandardOutputIsTerminal();
+
+} // namespace platform

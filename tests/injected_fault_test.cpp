@@ -1,0 +1,215 @@
+// Faults injected into the byte files' system calls, one call at a time, and
+// outputs that others may have prepared: whatever fails, the user's old file
+// and any link to it stay as they were, nothing is left behind, and no new
+// file is ever readable by more people than the old one.
+
+#include "game/file_error.h"
+#include "game/game_writer.h"
+#include "platform/io/fault_injection.h"
+
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane {
+namespace {
+
+// GoogleTest finds it by argument-dependent lookup, which tidy does not see.
+using test::PrintTo; // NOLINT(misc-unused-using-decls)
+
+namespace fs = std::filesystem;
+namespace fault = platform::fault_injection;
+
+constexpr const char *OldContent = "the user's old game file";
+constexpr mode_t OldMode = 0600;
+
+// The hook for the length of a test.
+struct Hooked {
+    explicit Hooked(fault::Hook hook) { fault::SetHook(std::move(hook)); }
+    ~Hooked() { fault::SetHook({}); }
+    Hooked(const Hooked &) = delete;
+    Hooked &operator=(const Hooked &) = delete;
+};
+
+mode_t ModeOf(const std::string &path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
+
+bool IsLink(const std::string &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+enum class Output { ExistingFile, LinkToExistingFile, NewFile };
+
+struct OutputCase {
+    const char *name;
+    Output output;
+};
+
+// A folder with a level file and the output of one kind.
+struct Scene {
+    explicit Scene(Output of) : kind(of)
+    {
+        test::WriteFile(level, test::LevelTextFor(test::SampleGrid(4)));
+        slots[SlotIndex(3)] = {true, level};
+        if (kind == Output::NewFile)
+            return;
+        test::WriteFile(file, OldContent);
+        ::chmod(file.c_str(), OldMode);
+        if (kind == Output::LinkToExistingFile)
+            ::symlink("game.fxe", link.c_str());
+    }
+
+    std::string OutputPath() const { return kind == Output::LinkToExistingFile ? link : file; }
+
+    void Save() { SaveGameFile(image, OutputPath(), slots); }
+
+    std::vector<std::string> Leftovers() const
+    {
+        std::vector<std::string> found;
+        for (const std::string &name : dir.Names())
+            if (name.starts_with(".tolvane-"))
+                found.push_back(name);
+        return found;
+    }
+
+    Output kind;
+    test::TempDir dir;
+    std::string file = dir / "game.fxe";
+    std::string link = dir / "link.fxe";
+    std::string level = dir / "level.txt";
+    LevelSlots slots;
+    GameImage image;
+};
+
+class EveryCallFailsInTurnTest : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndNoWider)
+{
+    const mode_t mask = ::umask(022);
+    std::vector<std::string> calls;
+    {
+        Scene scene(GetParam().output);
+        const Hooked recording([&](std::string_view call) {
+            calls.emplace_back(call);
+            return 0;
+        });
+        scene.Save();
+    }
+    GameImage placed;
+    placed.PlaceLevel(3, test::SampleGrid(4));
+    const test::Bytes saved = test::BytesOf(placed);
+    ASSERT_GT(calls.size(), 10u);
+
+    for (std::size_t failing = 0; failing < calls.size(); ++failing) {
+        SCOPED_TRACE("the call failed: " + calls[failing] + " (" + std::to_string(failing) + ")");
+        Scene scene(GetParam().output);
+        std::size_t made = 0;
+        std::optional<FileError> error;
+        {
+            const Hooked failingOne([&](std::string_view) { return made++ == failing ? EIO : 0; });
+            try {
+                scene.Save();
+            } catch (const FileError &thrown) {
+                error = thrown;
+            }
+        }
+        EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
+        if (GetParam().output == Output::LinkToExistingFile) {
+            EXPECT_TRUE(IsLink(scene.link)) << "the link was replaced";
+        }
+        const bool placedNewFile = !error || error->code() == platform::io_code::NotYetOnDisk;
+        if (error && error->code() == platform::io_code::NotYetOnDisk) {
+            EXPECT_STREQ(error->what(), "The new file is in place, but it may not be on disk yet.");
+        }
+        if (placedNewFile) {
+            EXPECT_EQ(test::ReadFile(scene.file), saved);
+            const mode_t widest = GetParam().output == Output::NewFile ? 0644 : OldMode;
+            EXPECT_EQ(ModeOf(scene.file) & ~widest, 0u) << std::oct << ModeOf(scene.file);
+        } else if (GetParam().output == Output::NewFile) {
+            EXPECT_FALSE(fs::exists(scene.file));
+        } else {
+            ASSERT_TRUE(fs::exists(scene.file)) << "the old file is gone";
+            EXPECT_EQ(test::ReadFile(scene.file), test::BytesOf(OldContent));
+            EXPECT_EQ(ModeOf(scene.file), OldMode);
+        }
+    }
+    ::umask(mask);
+}
+
+const OutputCase OutputCases[] = {
+    {"ExistingFile", Output::ExistingFile},
+    {"LinkToExistingFile", Output::LinkToExistingFile},
+    {"NewFile", Output::NewFile},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, EveryCallFailsInTurnTest, testing::ValuesIn(OutputCases), test::CaseName());
+
+TEST(InjectedFaultTest, NothingIsMadeBesideTheOutputWhileLevelsAreRead)
+{
+    Scene scene(Output::ExistingFile);
+    const fs::path folder = fs::canonical(scene.dir.path());
+    int reads = 0;
+    const Hooked looking([&](std::string_view call) {
+        if (call != "read")
+            return 0;
+        ++reads;
+        EXPECT_EQ(scene.dir.Names(), (std::vector<std::string>{"game.fxe", "level.txt"}));
+        // An unnamed new file shows only among the open descriptors.
+        for (const auto &entry : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code unreadable;
+            const fs::path opened = fs::read_symlink(entry.path(), unreadable);
+            EXPECT_FALSE(opened.parent_path() == folder && opened.filename() != "level.txt") << opened;
+        }
+        return 0;
+    });
+    scene.Save();
+    EXPECT_GT(reads, 0);
+}
+
+TEST(InjectedFaultTest, ALinkPlantedInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link planted by another user needs root to test";
+    test::TempDir dir;
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const std::string shared = dir / "shared";
+    const std::string victim = dir / "private/victim";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    fs::create_directory(dir / "private");
+    fs::permissions(dir / "private", fs::perms::owner_all);
+    test::WriteFile(victim, OldContent);
+    ASSERT_EQ(test::AsNobody([&] { return ::symlink(victim.c_str(), (shared + "/x.fxe").c_str()); }), 0);
+
+    GameImage image;
+    const auto error = test::Thrown<FileError>([&] { SaveGameFile(image, shared + "/x.fxe", {}); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), platform::io_code::AccessDenied);
+    EXPECT_EQ(test::ReadFile(victim), test::BytesOf(OldContent));
+    EXPECT_TRUE(IsLink(shared + "/x.fxe"));
+    EXPECT_EQ(test::FolderNames(shared), std::vector<std::string>{"x.fxe"});
+
+    // A link of the user's own there is followed.
+    ASSERT_EQ(::symlink(victim.c_str(), (shared + "/mine.fxe").c_str()), 0);
+    SaveGameFile(image, shared + "/mine.fxe", {});
+    EXPECT_EQ(test::ReadFile(victim), test::BytesOf(image));
+}
+
+} // namespace
+} // namespace tolvane

@@ -1,0 +1,172 @@
+#include "game/level_check.h"
+
+#include "game/level_reader.h"
+#include "game/messages.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tolvane {
+
+// For GoogleTest, which finds it beside LevelWarning.
+void PrintTo(const LevelWarning &warning, std::ostream *os);
+void PrintTo(const LevelWarning &warning, std::ostream *os)
+{
+    *os << warning.line << ":" << warning.column << ": " << warning.text;
+}
+
+namespace {
+
+// GoogleTest finds it by argument-dependent lookup, which tidy does not see.
+using test::PrintTo; // NOLINT(misc-unused-using-decls)
+
+// n values of 1, each after a blank.
+std::string Ones(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += " 1";
+    return text;
+}
+
+std::string Utf16(std::string_view ascii)
+{
+    std::string text;
+    for (char c : ascii)
+        text += std::string{c, '\0'};
+    return text;
+}
+
+constexpr int Cells = static_cast<int>(LevelGridSize);
+
+struct CheckCase {
+    const char *name;
+    std::string text;
+    std::vector<LevelWarning> warnings;
+    // Whether the text gives a grid; a text that does not fails as ending too soon.
+    bool reads = true;
+};
+
+const CheckCase CheckCases[] = {
+    {"NothingToSay", "Level 12 (1000 steps)\r\n{\r\n" + Ones(Cells) + "\r\n}\r\n", {}},
+    {"ValueAbove255", "{\r\n1 300" + Ones(Cells - 2), {{2, 3, "300 is above 255 and is read as 44"}}},
+    {"FourDigits",
+     "{\n1234" + Ones(Cells - 2),
+     {{2, 1, "the 4 digits 1234 are read as 2 values, 123 and 4: a value has at most three digits"}}},
+    {"SevenDigitsWithAPieceAbove255",
+     "{\n\t1234567" + Ones(Cells - 3),
+     {{2, 2, SplitRunWarning("1234567", {"123", "456", "7"})}, {2, 5, LargeValueWarning("456", 200)}}},
+    {"LeadingZerosStandAsWritten", "{ 0070" + Ones(Cells - 2), {{1, 3, SplitRunWarning("0070", {"007", "0"})}}},
+    {"ThreeDigitsThenASeparatorAreOneValue", "{ 123,4" + Ones(Cells - 2), {}},
+    {"Utf16WithByteOrderMark", "\xFF\xFE" + Utf16("{\r\n1 2"), {{1, 1, ByteOrderMarkWarning()}}, false},
+    {"BigEndianByteOrderMark", "\xFE\xFF" + std::string("{") + Ones(Cells), {{1, 1, ByteOrderMarkWarning()}}},
+    {"Utf16WithoutMark", Utf16("L{") + Ones(Cells), {{1, 2, NulByteWarning()}}},
+    {"NulInThePreambleOnLineTwo", std::string("title\nab\0c{", 11) + Ones(Cells), {{2, 3, NulByteWarning()}}},
+    {"NulAmongTheValues", "{\n\n" + Ones(5) + std::string(1, '\0') + Ones(Cells - 5), {{3, 11, NulByteWarning()}}},
+    {"NoBrace", "1 2 3\n", {{1, 1, NoBraceWarning()}}, false},
+    {"ValuesAfterTheGrid",
+     "{" + Ones(Cells) + "\r\n}\r\n7 8 999\r\n",
+     {{3, 1, "3 values after the 280th are not read"}}},
+    {"OneValueAfterTheGridInARun", "{" + Ones(Cells - 1) + " 1234", {{1, 2 * Cells + 4, ValuesAfterGridWarning(1)}}},
+    {"ShortTextStillWarns", "{\n300\n", {{2, 1, LargeValueWarning("300", 44)}}, false},
+};
+
+class CheckLevelTextTest : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckLevelTextTest, WarnsWhereTheReaderMetIt)
+{
+    const CheckCase &c = GetParam();
+    const LevelCheck check = CheckLevelText(test::Span(c.text), "level.txt");
+    EXPECT_EQ(check.warnings, c.warnings);
+    ASSERT_EQ(check.grid.has_value(), c.reads);
+    ASSERT_EQ(check.error.has_value(), !c.reads);
+    if (c.reads) {
+        EXPECT_EQ(*check.grid, ParseLevelText(test::Span(c.text)));
+    } else {
+        EXPECT_EQ(check.error->code(), platform::io_code::ReadBeyondEndOfFile);
+        EXPECT_EQ(check.error->path(), "level.txt");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CheckLevelTextTest, testing::ValuesIn(CheckCases), test::CaseName());
+
+// Records what the parser tells, to compare one reading with another.
+class Recorder final : public LevelObserver {
+public:
+    void Value(const ReadValue &value) override
+    {
+        events.push_back("value " + std::to_string(value.index) + " at " + Where(value.position) + ": " +
+                         std::to_string(value.written) + "/" + std::to_string(value.digits) +
+                         (value.continuesRun ? " continues" : ""));
+    }
+    void NulByte(TextPosition position) override { events.push_back("NUL at " + Where(position)); }
+    void ByteOrderMark() override { events.push_back("byte order mark"); }
+
+    std::vector<std::string> events;
+
+private:
+    static std::string Where(TextPosition position)
+    {
+        return std::to_string(position.line) + ":" + std::to_string(position.column);
+    }
+};
+
+TEST(LevelObserverTest, IsToldTheSameWhicheverWayTheBytesAreSplit)
+{
+    const std::string text =
+        std::string("\xFF\xFEtitle 12\r\nmore\0{\r\n", 20) + "1234567 300\n" + Ones(Cells - 6) + " 0070\r\n}\r\n5 6";
+    const auto bytes = test::Span(text);
+    Recorder whole;
+    LevelParser parser(whole);
+    ASSERT_EQ(parser.Feed(bytes), bytes.size());
+    parser.Finish();
+    ASSERT_TRUE(parser.complete());
+    ASSERT_EQ(whole.events.size(), 2 + LevelGridSize + 2);
+    EXPECT_EQ(whole.events[0], "byte order mark");
+    EXPECT_EQ(whole.events[1], "NUL at 2:5");
+    EXPECT_EQ(whole.events[2], "value 0 at 3:1: 123/3");
+    EXPECT_EQ(whole.events[3], "value 1 at 3:4: 456/3 continues");
+    EXPECT_EQ(whole.events[4], "value 2 at 3:7: 7/1 continues");
+    EXPECT_EQ(whole.events[5], "value 3 at 3:9: 300/3");
+    EXPECT_EQ(whole.events.back(), "value 281 at 6:3: 6/1");
+
+    for (std::size_t split = 0; split <= bytes.size(); ++split) {
+        Recorder pieces;
+        LevelParser pieceParser(pieces);
+        pieceParser.Feed(bytes.first(split));
+        pieceParser.Feed(bytes.subspan(split));
+        pieceParser.Finish();
+        ASSERT_EQ(pieces.events, whole.events) << "split at " << split;
+        ASSERT_EQ(pieceParser.grid(), parser.grid()) << "split at " << split;
+    }
+}
+
+TEST(CheckLevelFileTest, ReadsAsASaveReads)
+{
+    for (const char *name : {"levels/sample-crlf.txt", "levels/sample-lf.txt", "levels/sample-no-final-break.txt"}) {
+        const LevelCheck check = CheckLevelFile(test::TestData(name));
+        EXPECT_EQ(check.grid, ReadLevelFile(test::TestData(name))) << name;
+        EXPECT_EQ(check.warnings, std::vector<LevelWarning>{}) << name;
+    }
+
+    test::TempDir dir;
+    const LevelCheck missing = CheckLevelFile(dir / "missing.txt", 4);
+    ASSERT_TRUE(missing.error);
+    EXPECT_EQ(missing.error->code(), platform::io_code::FileNotFound);
+    EXPECT_EQ(missing.error->slot(), 4);
+    EXPECT_FALSE(missing.grid);
+
+    // Behind a preamble longer than a read, so that a value spans two reads.
+    const std::string preamble((std::size_t{128} * 1024) - 3, 'x');
+    test::WriteFile(dir / "long.txt", preamble + "\n{1234" + Ones(Cells - 2));
+    const LevelCheck check = CheckLevelFile(dir / "long.txt", 2);
+    EXPECT_EQ(check.warnings, (std::vector<LevelWarning>{{2, 2, SplitRunWarning("1234", {"123", "4"})}}));
+    ASSERT_TRUE(check.grid);
+    EXPECT_EQ(int{(*check.grid)[0]}, 123);
+}
+
+} // namespace
+} // namespace tolvane
