@@ -37,13 +37,13 @@ FailureReport DescribeFailure(const platform::InOutError &error)
     report.file = FileName(*fileError);
     report.slot = fileError->slot();
     if (error.path().empty())
-        report.notes.push_back("No file was named.");
+        report.notes.emplace_back("No file was named.");
     if (const auto shortfall = fileError->shortfall()) {
         if (!shortfall->braceFound)
-            report.notes.push_back("The file holds no \"{\", which must stand before the values of the level.");
+            report.notes.emplace_back("The file holds no \"{\", which must stand before the values of the level.");
         else
-            report.notes.push_back("The file ends after " + std::to_string(shortfall->valuesRead) + " of the " +
-                                   std::to_string(LevelGridSize) + " values.");
+            report.notes.emplace_back("The file ends after " + std::to_string(shortfall->valuesRead) + " of the " +
+                                      std::to_string(LevelGridSize) + " values.");
     }
     return report;
 }
