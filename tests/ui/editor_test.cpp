@@ -1,7 +1,9 @@
 #include "game/game_template.h"
 #include "game/game_writer.h"
+#include "game/level_picture.h"
 #include "platform/qt/native_path.h"
 #include "tests/support/test_support.h"
+#include "ui/qt/slot_tooltip.h"
 #include "ui/qt/startup.h"
 #include "ui/qt/unit1.h"
 
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,10 +23,12 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -96,6 +101,43 @@ ErrorBox Shown(QMessageBox *box)
             box->frameGeometry(),
             box->screen()->availableGeometry(),
             textFits};
+}
+
+// What a tooltip showed: its text and, where it drew one, the picture of a
+// level in it, found by its top left cell.
+struct ToolTip {
+    // Without the invisible places to break a line.
+    QString text;
+    std::optional<QImage> picture;
+};
+
+ToolTip Hover(QWidget *control, std::uint8_t topLeftCode)
+{
+    // What Qt sends once the pointer has rested on control.
+    const QPoint at(5, 5);
+    QHelpEvent help(QEvent::ToolTip, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &help);
+    ToolTip tip{QToolTip::isVisible() ? QToolTip::text().remove(QChar(0x200B)) : QString(), std::nullopt};
+    QWidget *label = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::ToolTip && window->isVisible())
+            label = window;
+    if (!label)
+        return tip;
+    const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    const auto colour = [](tolvane::Rgb rgb) { return qRgb(rgb.red, rgb.green, rgb.blue); };
+    const QRgb line = colour(tolvane::GridLineColour);
+    const QRgb cell = colour(tolvane::TileColour(topLeftCode));
+    const QSize size(tolvane::LevelColumns * tolvane::PictureCellPitch + 1,
+                     tolvane::LevelRows * tolvane::PictureCellPitch + 1);
+    for (int y = 0; y + size.height() <= shown.height(); ++y)
+        for (int x = 0; x + size.width() <= shown.width(); ++x)
+            if (shown.pixel(x, y) == line && shown.pixel(x + 1, y + 1) == cell && shown.pixel(x + 1, y) == line &&
+                shown.pixel(x, y + 1) == line) {
+                tip.picture = shown.copy(QRect(QPoint(x, y), size));
+                return tip;
+            }
+    return tip;
 }
 
 class EditorTest : public testing::Test {
@@ -273,7 +315,6 @@ TEST_F(EditorTest, TickEnablesTheSlotAndUntickKeepsItsPath)
     EXPECT_TRUE(Edit(3)->isEnabled());
     EXPECT_EQ(Edit(3)->text(), "levels/three.txt");
     EXPECT_EQ(form.Slots()[2].path, "levels/three.txt");
-    EXPECT_EQ(Edit(3)->toolTip(), "levels/three.txt");
 }
 
 TEST_F(EditorTest, OpenDialogIsSharedAndRemembersOnlyWhatIsConfirmed)
@@ -461,13 +502,73 @@ TEST_F(EditorTest, ALongPathWrapsBetweenFoldersAndTheBoxStaysOnTheScreen)
     Edit(1)->setText(deeper);
     const ErrorBox shortened = FailedSave(Path("out.fxe"));
     EXPECT_TRUE(shortened.screen.contains(shortened.frame))
-        << "box " << shortened.frame.x() << "," << shortened.frame.y() << " " << shortened.frame.width() << "x" << shortened.frame.height() << " on a screen of "
-        << shortened.screen.width() << "x" << shortened.screen.height();
+        << "box " << shortened.frame.x() << "," << shortened.frame.y() << " " << shortened.frame.width() << "x"
+        << shortened.frame.height() << " on a screen of " << shortened.screen.width() << "x"
+        << shortened.screen.height();
     EXPECT_TRUE(shortened.textFits);
     // The middle of the path is left out; its beginning and its file stay.
     EXPECT_TRUE(shortened.detail.startsWith("Level file for level 01:\n" + deeper.left(200)));
     EXPECT_TRUE(shortened.detail.endsWith("/level.txt"));
     EXPECT_TRUE(shortened.detail.contains(QChar(0x2026)));
+}
+
+TEST_F(EditorTest, HoveringATickedSlotShowsTheLevelASaveWouldPlace)
+{
+    const tolvane::LevelGrid grid = SampleGrid(3);
+    const QString level = Level(3);
+    Click(CheckBox(3));
+    Edit(3)->setText(level);
+    const QImage expected = ToQImage(tolvane::LevelPicture(grid)).convertToFormat(QImage::Format_RGB888);
+
+    for (QWidget *control : {static_cast<QWidget *>(Edit(3)), static_cast<QWidget *>(CheckBox(3))}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const ToolTip tip = Hover(control, grid[0]);
+        EXPECT_TRUE(tip.text.contains("<b>Level 03</b>"));
+        EXPECT_TRUE(tip.text.contains(level));
+        ASSERT_TRUE(tip.picture);
+        EXPECT_EQ(*tip.picture, expected);
+        QToolTip::hideText();
+    }
+
+    // Read afresh at each hover, with the check's warnings below.
+    std::string large = "{\r\n300";
+    for (std::size_t i = 1; i < tolvane::LevelGridSize; ++i)
+        large += ", 0";
+    tolvane::test::WriteFile(platform::NativePath(level), large + "\r\n}\r\n");
+    const ToolTip warned = Hover(Edit(3), 44);
+    EXPECT_TRUE(warned.picture);
+    EXPECT_TRUE(warned.text.contains("Line 2, column 1: 300 is above 255 and is read as 44."));
+    QToolTip::hideText();
+
+    // A file that a save would fail on: the error box's texts, no picture.
+    tolvane::test::WriteFile(platform::NativePath(level), "{\r\n1, 2, 3\r\n}\r\n");
+    const ToolTip failed = Hover(Edit(3), 1);
+    EXPECT_FALSE(failed.text.contains("<img"));
+    EXPECT_TRUE(failed.text.contains("Read beyond end of file."));
+    EXPECT_TRUE(failed.text.contains("The file ends after 3 of the 280 values."));
+    QToolTip::hideText();
+    // Nothing was written beside the level file.
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"level-3.txt"});
+}
+
+TEST_F(EditorTest, HoveringAnUntickedSlotShowsTheLevelInItsEntry)
+{
+    const tolvane::LevelGrid builtIn = GameImage().Level(5);
+    const ToolTip untouched = Hover(Edit(5), builtIn[0]);
+    EXPECT_TRUE(untouched.text.contains("The built-in level"));
+    ASSERT_TRUE(untouched.picture);
+    EXPECT_EQ(*untouched.picture, ToQImage(tolvane::LevelPicture(builtIn)).convertToFormat(QImage::Format_RGB888));
+    QToolTip::hideText();
+
+    Click(CheckBox(5));
+    Edit(5)->setText(Level(5));
+    SaveAs(Path("out.fxe"));
+    Click(CheckBox(5));
+    const ToolTip placed = Hover(CheckBox(5), SampleGrid(5)[0]);
+    EXPECT_TRUE(placed.text.contains("The level placed by an earlier save"));
+    ASSERT_TRUE(placed.picture);
+    EXPECT_EQ(*placed.picture, ToQImage(tolvane::LevelPicture(SampleGrid(5))).convertToFormat(QImage::Format_RGB888));
+    QToolTip::hideText();
 }
 
 TEST_F(EditorTest, DroppedFileLandsInItsSlotWhenEnabled)
