@@ -29,7 +29,8 @@ QString PictureTag(const QImage &picture)
 
 QImage ToQImage(const tolvane::RgbImage &picture)
 {
-    return QImage(picture.pixels.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888)
+    return QImage(picture.pixels.data(), picture.width, picture.height, static_cast<qsizetype>(picture.width) * 3,
+                  QImage::Format_RGB888)
         .copy();
 }
 
