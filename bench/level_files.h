@@ -27,11 +27,11 @@ inline std::filesystem::path BenchDir()
 // bytes, which the reader must skip. A file made before is used again.
 inline std::string LevelFile(const std::string &name, std::size_t preamble)
 {
-    const std::string path = (BenchDir() / name).string();
+    std::string path = (BenchDir() / name).string();
     if (std::filesystem::exists(path) && std::filesystem::file_size(path) > preamble)
         return path;
     std::ofstream out(path, std::ios::binary);
-    std::string block(1024 * 1024, ' ');
+    std::string block(std::size_t{1024} * 1024, ' ');
     for (std::size_t i = 0; i < block.size(); i += 64)
         block[i] = static_cast<char>('0' + i % 10);
     for (std::size_t written = 0; written < preamble; written += block.size())

@@ -25,7 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t PreambleSize = 1024 * 1024;
+constexpr std::size_t PreambleSize = std::size_t{1024} * 1024;
 constexpr int Rounds = 40;
 
 // Notes when a tooltip has painted for the first time since Reset.
