@@ -46,6 +46,20 @@ void SaveAllTenSlots(benchmark::State &state)
 }
 BENCHMARK(SaveAllTenSlots)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same run as SaveAllTenSlots, with a patch of it in place of the game file.
+void PatchAllTenSlots(benchmark::State &state)
+{
+    const std::string level = LevelFile("bench-level.txt", 0);
+    const Output patch{OutputKind::BpsPatch, (BenchDir() / "bench-save.bps").string()};
+    LevelSlots slots;
+    slots.fill({true, level});
+    GameImage image;
+    for (auto _ : state)
+        SaveOutputs(image, slots, {&patch, 1});
+    std::filesystem::remove(patch.path);
+}
+BENCHMARK(PatchAllTenSlots)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BaselineCopyImageAndSync(benchmark::State &state)
 {
     const std::string output = (BenchDir() / "bench-copy.fxe").string();

@@ -1,8 +1,9 @@
 #pragma once
 
 // For the start-up benchmark: once window has painted for the first time,
-// prints the monotonic clock in nanoseconds and the peak resident memory in
-// kilobytes, and ends the program.
+// prints the wall clock in nanoseconds since 1970, which the benchmark script
+// reads as well ("date +%s%N") when it starts the program, and the peak
+// resident memory in kilobytes, and ends the program.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,7 +26,7 @@ protected:
             seen_ = true;
             // Queued, so that it runs once this paint has been done.
             QTimer::singleShot(0, this, [] {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                const auto now = std::chrono::system_clock::now().time_since_epoch();
                 std::printf("%lld %ld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()),
                             tolvane::test::PeakKilobytes());
                 QCoreApplication::exit(0);

@@ -1,37 +1,65 @@
 #include "cli/build_command.h"
 
+#include "game/crc32.h"
 #include "game/file_error.h"
+#include "game/game_file.h"
 #include "game/game_image.h"
 #include "game/game_template.h"
 #include "game/game_writer.h"
+#include "game/level_check.h"
+#include "game/level_reader.h"
 #include "game/level_text.h"
 #include "game/messages.h"
+#include "game/palette.h"
 #include "platform/io/byte_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tolvane {
 namespace {
 
 constexpr std::string_view Program = "tolvane-build";
 
-constexpr std::string_view Usage = "Usage: tolvane-build [-l K=FILE]... -o OUTPUT\n"
-                                   "       tolvane-build -e K [-o FILE]\n"
+constexpr std::string_view Usage = "Usage: tolvane-build [--from GAME] [-l K=FILE]... -o OUTPUT [-p PATCH]\n"
+                                   "       tolvane-build [--from GAME] [-l K=FILE]... -p PATCH\n"
+                                   "       tolvane-build [--from GAME] -e K [-o FILE]\n"
+                                   "       tolvane-build [--from GAME] --show FILE|K\n"
+                                   "       tolvane-build --check FILE...\n"
+                                   "       tolvane-build --info GAME...\n"
                                    "\n"
-                                   "Writes the game file OUTPUT: the built-in game with the level text file\n"
-                                   "FILE placed as level K (1 to 10) for each -l, as a save from Tolvane\n"
-                                   "Editor with those slots ticked does. With -e, writes built-in level K\n"
-                                   "as a level text file to FILE, or to standard output.\n"
+                                   "Writes the game file OUTPUT: the built-in game, or GAME, with the level\n"
+                                   "text file FILE placed as level K (1 to 10) for each -l, as a save from\n"
+                                   "Tolvane Editor with those slots ticked does; or a patch that turns the\n"
+                                   "built-in game, or GAME, into that file, instead or as well.\n"
                                    "\n"
                                    "  -l, --level K=FILE   read level K from FILE\n"
-                                   "  -o, --output FILE    the file to write\n"
-                                   "  -e, --export K       export built-in level K\n"
-                                   "      --help           show this help and exit\n"
-                                   "      --version        show the version and exit\n"
+                                   "  -o, --output FILE    the game file to write; with -e, the level file\n"
+                                   "  -p, --patch FILE     write a BPS patch to FILE, or an IPS patch if FILE\n"
+                                   "                       ends in .ips\n"
+                                   "  -e, --export K       write level K as a level text file, to FILE or to\n"
+                                   "                       standard output\n"
+                                   "      --from GAME      start from the game file GAME, not the built-in game\n"
+                                   "      --show FILE|K    print a level file, or level K, as rows of codes\n"
+                                   "      --check FILE...  read each level file as a save would; tell what the\n"
+                                   "                       save would make of it\n"
+                                   "      --info GAME...   tell each game file's CRC-32 and what in it differs\n"
+                                   "                       from the built-in game\n"
+                                   "  -h, --help           show this help and exit\n"
+                                   "      --version        show the version and the built-in game's CRC-32\n"
+                                   "\n"
+                                   "A FILE of \"-\" is standard input for -l, --show and --check, and standard\n"
+                                   "output for -o and -p. A value follows its option as \"-o FILE\", \"-oFILE\",\n"
+                                   "\"--output FILE\" or \"--output=FILE\"; \"--\" ends the options.\n"
                                    "\n"
                                    "Exit status: 0 on success, 1 when a file operation fails, 2 on a usage error.\n";
+
+constexpr std::string_view StandardStream = "-";
+constexpr std::string_view IpsEnding = ".ips";
 
 enum ExitCode { Success = 0, FileFailure = 1, UsageFailure = 2 };
 
@@ -39,22 +67,54 @@ struct UsageError {
     std::string message;
 };
 
+enum class Option { Help, Version, Level, Output, Patch, Export, From, Show, Check, Info };
+
+struct OptionSpec {
+    Option option;
+    char shortName; // '\0' for none
+    std::string_view longName;
+    bool takesValue;
+};
+
+constexpr OptionSpec Options[] = {
+    {Option::Help, 'h', "help", false},    {Option::Version, '\0', "version", false},
+    {Option::Level, 'l', "level", true},   {Option::Output, 'o', "output", true},
+    {Option::Patch, 'p', "patch", true},   {Option::Export, 'e', "export", true},
+    {Option::From, '\0', "from", true},    {Option::Show, '\0', "show", true},
+    {Option::Check, '\0', "check", false}, {Option::Info, '\0', "info", false},
+};
+
 struct Request {
     bool help = false;
     bool version = false;
-    std::optional<int> exportLevel;
-    std::optional<std::string> output;
     LevelSlots slots;
+    std::optional<std::string> output;
+    std::optional<std::string> patch;
+    std::optional<int> exportLevel;
+    std::optional<std::string> from;
+    std::optional<std::string> show;
+    bool check = false;
+    bool info = false;
+    std::vector<std::string> operands;
+    // The long names of the options given, in order, for what goes with what.
+    std::vector<std::string_view> given;
 };
 
-int ParseSlot(std::string_view text, std::string_view option)
+std::optional<int> SlotNumber(std::string_view text)
 {
     int k = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), k);
     if (error != std::errc() || end != text.data() + text.size() || text.empty() || k < 1 || k > LevelCount)
-        throw UsageError{std::string(option) + ": the level must be a number from 1 to " + std::to_string(LevelCount) +
-                         ", not '" + std::string(text) + "'"};
+        return std::nullopt;
     return k;
+}
+
+int ParseSlot(std::string_view text, std::string_view option)
+{
+    if (const auto k = SlotNumber(text))
+        return *k;
+    throw UsageError{std::string(option) + ": the level must be a number from 1 to " + std::to_string(LevelCount) +
+                     ", not '" + std::string(text) + "'"};
 }
 
 void AddLevel(Request &request, std::string_view value)
@@ -66,55 +126,193 @@ void AddLevel(Request &request, std::string_view value)
     LevelSlot &slot = request.slots[SlotIndex(k)];
     if (slot.selected)
         throw UsageError{"level " + std::to_string(k) + " is given twice"};
-    slot = {true, std::string(value.substr(equals + 1))};
+    const std::string_view path = value.substr(equals + 1);
+    if (path == StandardStream)
+        slot = {true, {}, true};
+    else
+        slot = {true, std::string(path)};
 }
 
-Request Parse(std::span<const std::string> args)
+template <class T>
+void SetOnce(std::optional<T> &field, T value, std::string_view what)
+{
+    if (field)
+        throw UsageError{std::string(what) + " is given twice"};
+    field = std::move(value);
+}
+
+void Apply(Request &request, Option option, std::string_view value)
+{
+    switch (option) {
+    case Option::Help:
+        request.help = true;
+        break;
+    case Option::Version:
+        request.version = true;
+        break;
+    case Option::Level:
+        AddLevel(request, value);
+        break;
+    case Option::Output:
+        SetOnce(request.output, std::string(value), "the output file");
+        break;
+    case Option::Patch:
+        SetOnce(request.patch, std::string(value), "--patch");
+        break;
+    case Option::Export:
+        SetOnce(request.exportLevel, ParseSlot(value, "--export"), "--export");
+        break;
+    case Option::From:
+        SetOnce(request.from, std::string(value), "--from");
+        break;
+    case Option::Show:
+        SetOnce(request.show, std::string(value), "--show");
+        break;
+    case Option::Check:
+        request.check = true;
+        break;
+    case Option::Info:
+        request.info = true;
+        break;
+    }
+}
+
+const OptionSpec *FindOption(std::string_view arg)
+{
+    const auto found = std::find_if(std::begin(Options), std::end(Options), [&](const OptionSpec &spec) {
+        return arg.starts_with("--") ? arg.substr(2) == spec.longName : arg.size() == 2 && arg[1] == spec.shortName;
+    });
+    return found == std::end(Options) ? nullptr : found;
+}
+
+bool Given(const Request &request, std::string_view name)
+{
+    return std::find(request.given.begin(), request.given.end(), name) != request.given.end();
+}
+
+// Refuses option together with any of others.
+void RefuseTogether(const Request &request, std::string_view option, std::initializer_list<std::string_view> others)
+{
+    if (!Given(request, option))
+        return;
+    for (const std::string_view other : others)
+        if (Given(request, other) && other != option)
+            throw UsageError{"--" + std::string(option) + " cannot be combined with --" + std::string(other)};
+}
+
+// What goes with what, once every argument has been taken.
+void Validate(const Request &request, bool outputIsTerminal)
+{
+    // Each mode against the others, and against the options of a build.
+    for (const std::string_view mode : {"export", "show", "check", "info"})
+        RefuseTogether(request, mode, {"export", "show", "check", "info", "level", "patch"});
+    for (const std::string_view mode : {"show", "check", "info"})
+        RefuseTogether(request, mode, {"output"});
+    for (const std::string_view mode : {"check", "info"})
+        RefuseTogether(request, mode, {"from"});
+    if (!request.check && !request.info && !request.operands.empty())
+        throw UsageError{"unexpected argument '" + request.operands.front() + "'"};
+    if ((request.check || request.info) && request.operands.empty())
+        throw UsageError{request.check ? "--check needs at least one level file"
+                                       : "--info needs at least one game file"};
+    const bool build = !request.exportLevel && !request.show && !request.check && !request.info;
+    if (build && !request.output && !request.patch)
+        throw UsageError{"no output file given (-o OUTPUT or -p PATCH)"};
+    if (request.show && request.from && !SlotNumber(*request.show))
+        throw UsageError{"--from goes with --show K, not with a level file"};
+
+    const auto isStream = [](const std::optional<std::string> &name) { return name && *name == StandardStream; };
+    int inputs = static_cast<int>(std::count_if(request.slots.begin(), request.slots.end(),
+                                                [](const LevelSlot &slot) { return slot.standardInput; }));
+    inputs += isStream(request.show) ? 1 : 0;
+    if (request.check)
+        inputs += static_cast<int>(std::count(request.operands.begin(), request.operands.end(), StandardStream));
+    if (inputs > 1)
+        throw UsageError{"standard input can be read only once"};
+    if (isStream(request.from) ||
+        (request.info && std::count(request.operands.begin(), request.operands.end(), StandardStream) > 0))
+        throw UsageError{"a game file is not read from standard input"};
+
+    if (isStream(request.output) && isStream(request.patch))
+        throw UsageError{"the game file and the patch cannot both go to standard output"};
+    if (request.output && request.patch && *request.output == *request.patch)
+        throw UsageError{"the game file and the patch cannot be the same file"};
+    if (outputIsTerminal && !request.exportLevel && (isStream(request.output) || isStream(request.patch)))
+        throw UsageError{std::string(isStream(request.output) ? "a game file" : "a patch") +
+                         " is not written to a terminal: send standard output to a file or a pipe"};
+}
+
+Request Parse(std::span<const std::string> args, bool outputIsTerminal)
 {
     Request request;
-    bool anyLevel = false;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
+        if (optionsEnded || arg == StandardStream || !arg.starts_with("-")) {
+            request.operands.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         std::optional<std::string_view> inlineValue;
-        if (arg.starts_with("--") && arg.find('=') != std::string_view::npos) {
-            inlineValue = arg.substr(arg.find('=') + 1);
-            arg = arg.substr(0, arg.find('='));
+        if (arg.starts_with("--")) {
+            if (const auto equals = arg.find('='); equals != std::string_view::npos) {
+                inlineValue = arg.substr(equals + 1);
+                arg = arg.substr(0, equals);
+            }
+        } else if (arg.size() > 2) {
+            inlineValue = arg.substr(2);
+            arg = arg.substr(0, 2);
         }
-        const auto value = [&]() -> std::string_view {
-            if (inlineValue)
-                return *inlineValue;
-            if (i + 1 == args.size())
-                throw UsageError{"option '" + std::string(arg) + "' needs a value"};
-            return args[++i];
-        };
-        if (arg == "--help") {
-            request.help = true;
-        } else if (arg == "--version") {
-            request.version = true;
-        } else if (arg == "-l" || arg == "--level") {
-            AddLevel(request, value());
-            anyLevel = true;
-        } else if (arg == "-o" || arg == "--output") {
-            if (request.output)
-                throw UsageError{"the output file is given twice"};
-            request.output = std::string(value());
-        } else if (arg == "-e" || arg == "--export") {
-            if (request.exportLevel)
-                throw UsageError{"--export is given twice"};
-            request.exportLevel = ParseSlot(value(), "--export");
-        } else if (arg.starts_with("-")) {
+        const OptionSpec *spec = FindOption(arg);
+        if (!spec)
             throw UsageError{"unknown option '" + std::string(arg) + "'"};
-        } else {
-            throw UsageError{"unexpected argument '" + std::string(arg) + "'"};
+        std::string_view value;
+        if (!spec->takesValue && inlineValue)
+            throw UsageError{"option '" + std::string(arg) + "' takes no value"};
+        if (spec->takesValue) {
+            if (!inlineValue && i + 1 == args.size())
+                throw UsageError{"option '" + std::string(arg) + "' needs a value"};
+            value = inlineValue ? *inlineValue : std::string_view(args[++i]);
+            if (value.empty())
+                throw UsageError{"option '" + std::string(arg) + "' needs a value, not an empty one"};
         }
+        request.given.push_back(spec->longName);
+        Apply(request, spec->option, value);
     }
-    if (request.help || request.version)
-        return request;
-    if (request.exportLevel && anyLevel)
-        throw UsageError{"--export cannot be combined with --level"};
-    if (!request.exportLevel && !request.output)
-        throw UsageError{"no output file given (-o OUTPUT)"};
+    if (!request.help && !request.version)
+        Validate(request, outputIsTerminal);
     return request;
+}
+
+// A file given as a FILE argument of a save: standard output for "-".
+Output OutputFor(OutputKind kind, const std::string &name)
+{
+    if (name == StandardStream)
+        return {kind, {}, true};
+    return {kind, name};
+}
+
+OutputKind PatchKind(const std::string &name)
+{
+    const bool ips = name.size() >= IpsEnding.size() &&
+                     std::equal(IpsEnding.begin(), IpsEnding.end(), name.end() - IpsEnding.size(),
+                                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return ips ? OutputKind::IpsPatch : OutputKind::BpsPatch;
+}
+
+// Text for the command's own standard output, where a failure to write it
+// is told on standard error.
+int Print(std::ostream &out, std::ostream &err, std::string_view text, int status = Success)
+{
+    out << text << std::flush;
+    if (!out) {
+        err << Program << ": " << StandardOutputName << ": cannot be written\n";
+        return FileFailure;
+    }
+    return status;
 }
 
 void WriteTo(const std::string &path, std::string_view text)
@@ -126,41 +324,118 @@ void WriteTo(const std::string &path, std::string_view text)
     });
 }
 
-int Run(const Request &request, std::ostream &out, std::ostream &err)
+// The 24-bit colour escape's parameters for a colour.
+std::string EscapeColour(Rgb colour)
 {
-    if (request.help) {
-        out << Usage;
-        return Success;
+    return std::to_string(colour.red) + ";" + std::to_string(colour.green) + ";" + std::to_string(colour.blue);
+}
+
+std::string ShowGrid(const LevelGrid &grid, bool colour)
+{
+    std::string text;
+    for (int r = 0; r < LevelRows; ++r) {
+        for (int c = 0; c < LevelColumns; ++c) {
+            const std::uint8_t code = grid[CellIndex(r, c)];
+            const std::string number = std::to_string(code);
+            if (colour) {
+                const Rgb back = TileColour(code);
+                text += "\x1b[38;2;" + EscapeColour(TextColourOn(back)) + ";48;2;" + EscapeColour(back) + "m";
+            }
+            text += std::string(4 - number.size(), ' ') + number;
+        }
+        text += colour ? "\x1b[0m\n" : "\n";
     }
-    if (request.version) {
-        out << Program << ' ' << TOLVANE_VERSION << " ("
-            << (TemplateIsStandIn() ? "stand-in game built in" : "game file built in") << ")\n";
-        return Success;
+    return text;
+}
+
+int Check(const Request &request, std::ostream &out, std::ostream &err)
+{
+    std::string report;
+    int status = Success;
+    for (const std::string &operand : request.operands) {
+        const bool stream = operand == StandardStream;
+        const LevelCheck check = stream ? CheckLevelStandardInput() : CheckLevelFile(operand);
+        const std::string name = stream ? std::string(StandardInputName) : operand;
+        for (const LevelWarning &warning : check.warnings)
+            report += name + ":" + std::to_string(warning.line) + ":" + std::to_string(warning.column) +
+                      ": warning: " + warning.text + "\n";
+        if (check.error) {
+            report += ErrorLine(DescribeFailure(*check.error)) + "\n";
+            status = FileFailure;
+        } else {
+            report += name + ": ok\n";
+        }
     }
-    GameImage image;
+    return Print(out, err, report, status);
+}
+
+int Info(const Request &request, std::ostream &out, std::ostream &err)
+{
+    int status = Success;
+    for (const std::string &operand : request.operands) {
+        try {
+            const GameFileInfo info = InspectGameFile(operand, GameTemplate());
+            out << operand << ": " << GameFileSummary(info.crc, info.difference) << "\n";
+        } catch (const platform::InOutError &error) {
+            err << Program << ": " << ErrorLine(DescribeFailure(error)) << "\n";
+            status = FileFailure;
+        }
+    }
+    return Print(out, err, "", status);
+}
+
+int Run(const Request &request, std::ostream &out, std::ostream &err, bool outputIsTerminal)
+{
+    if (request.help)
+        return Print(out, err, Usage);
+    if (request.version)
+        return Print(out, err,
+                     std::string(Program) + " " + TOLVANE_VERSION + " (" +
+                         (TemplateIsStandIn() ? "stand-in game built in" : "game file built in") + ", CRC-32 " +
+                         Crc32Text(Crc32(GameTemplate())) + ")\n");
+    if (request.check)
+        return Check(request, out, err);
+    if (request.info)
+        return Info(request, out, err);
+
+    // The base of the run, read before anything is written.
+    std::vector<std::uint8_t> from;
+    if (request.from)
+        from = ReadGameFile(*request.from);
+    GameImage image = request.from ? GameImage(std::span<const std::uint8_t, GameImageSize>(from)) : GameImage();
+
+    if (request.show) {
+        const std::string &shown = *request.show;
+        LevelGrid grid{};
+        if (const auto k = SlotNumber(shown))
+            grid = image.Level(*k);
+        else
+            grid = shown == StandardStream ? ReadLevelStandardInput() : ReadLevelFile(shown);
+        return Print(out, err, ShowGrid(grid, outputIsTerminal));
+    }
     if (request.exportLevel) {
         const std::string text = LevelText(image.Level(*request.exportLevel), *request.exportLevel);
-        if (request.output) {
+        if (request.output && *request.output != StandardStream) {
             WriteTo(*request.output, text);
             return Success;
         }
-        out << text << std::flush;
-        if (!out) {
-            err << Program << ": standard output: cannot be written\n";
-            return FileFailure;
-        }
-        return Success;
+        return Print(out, err, text);
     }
-    SaveGameFile(image, *request.output, request.slots);
+    std::vector<Output> outputs;
+    if (request.output)
+        outputs.push_back(OutputFor(OutputKind::GameFile, *request.output));
+    if (request.patch)
+        outputs.push_back(OutputFor(PatchKind(*request.patch), *request.patch));
+    SaveOutputs(image, request.slots, outputs);
     return Success;
 }
 
 } // namespace
 
-int RunBuildCommand(std::span<const std::string> args, std::ostream &out, std::ostream &err)
+int RunBuildCommand(std::span<const std::string> args, std::ostream &out, std::ostream &err, bool outputIsTerminal)
 {
     try {
-        return Run(Parse(args), out, err);
+        return Run(Parse(args, outputIsTerminal), out, err, outputIsTerminal);
     } catch (const UsageError &error) {
         err << Program << ": " << error.message << "\n"
             << "Try '" << Program << " --help' for more information.\n";

@@ -8,7 +8,11 @@ namespace tolvane {
 
 // The tolvane-build command: args are the arguments after the program name.
 // Writes what it prints to out and err, and returns the exit code: 0 on
-// success, 1 after a failed file operation, 2 after a usage error.
-int RunBuildCommand(std::span<const std::string> args, std::ostream &out, std::ostream &err);
+// success, 1 after a failed file operation, 2 after a usage error. A game
+// file or patch for standard output ("-o -", "-p -") goes to the process's
+// standard output itself, which out stands for, and is refused when
+// outputIsTerminal; a level shown then is in colour.
+int RunBuildCommand(std::span<const std::string> args, std::ostream &out, std::ostream &err,
+                    bool outputIsTerminal = false);
 
 } // namespace tolvane

@@ -1,4 +1,5 @@
 #include "cli/build_command.h"
+#include "platform/io/standard_streams.h"
 
 #include <iostream>
 #include <string>
@@ -37,5 +38,5 @@ static std::vector<std::string> Arguments(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    return tolvane::RunBuildCommand(Arguments(argc, argv), std::cout, std::cerr);
+    return tolvane::RunBuildCommand(Arguments(argc, argv), std::cout, std::cerr, platform::StandardOutputIsTerminal());
 }

@@ -4,15 +4,18 @@
 #   TOLVANE_TEMPLATE_IS_STAND_IN  whether it is the stand-in that tools/ makes
 #   tolvane_template              a target that brings the file up to date
 
+include(${CMAKE_CURRENT_LIST_DIR}/GameFileCheck.cmake)
+
 if(TOLVANE_GAME_FILE)
     if(NOT EXISTS "${TOLVANE_GAME_FILE}")
         message(FATAL_ERROR "TOLVANE_GAME_FILE names ${TOLVANE_GAME_FILE}, which does not exist.")
     endif()
-    # The check is the same program the build uses to make the stand-in, so
-    # the facts that recognise the game file are written down only once.
+    # The check is the same program the build uses to make the stand-in,
+    # built on the core's own check, so the facts that recognise the game
+    # file are written down only once.
     try_run(check_result check_compiled
         "${CMAKE_BINARY_DIR}/game-file-check"
-        SOURCES "${PROJECT_SOURCE_DIR}/tools/template_tool.cpp"
+        SOURCES "${PROJECT_SOURCE_DIR}/tools/template_tool.cpp" ${TOLVANE_GAME_FILE_CHECK_SOURCES}
         CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}"
         CXX_STANDARD 20
         COMPILE_OUTPUT_VARIABLE check_compile_output

@@ -10,6 +10,8 @@ if(UNIX)
         DEPENDS docs/tolvane-build.1)
     add_custom_target(tolvane_man_page ALL DEPENDS "${man_page}")
     install(FILES "${man_page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES packaging/tolvane-build.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME tolvane-build)
 endif()
 
 if(TOLVANE_BUILD_EDITOR)

@@ -15,4 +15,10 @@ FileError::FileError(const platform::InOutError &failure, FileRole role, std::op
 {
 }
 
+FileError::FileError(std::string path, GameFileMismatch mismatch)
+    : FileError(platform::io_code::InvalidFormat, std::move(path), FileRole::GameFile)
+{
+    mismatch_ = mismatch;
+}
+
 } // namespace tolvane

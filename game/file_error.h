@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/game_file_check.h"
 #include "platform/io/in_out_error.h"
 
 #include <optional>
@@ -20,22 +21,27 @@ struct LevelShortfall {
 };
 
 // A failed file operation, with what the user is told about it beyond its
-// text: which file it was, the slot a level file was read for, and how far a
-// level file that ended too soon got. Everything is known where it is thrown.
+// text: which file it was, the slot a level file was read for, how far a
+// level file that ended too soon got, and what in a file given as a game
+// file does not match one. Everything is known where it is thrown.
 class FileError : public platform::InOutError {
 public:
     FileError(int code, std::string path, FileRole role, std::optional<int> slot = std::nullopt,
               std::optional<LevelShortfall> shortfall = std::nullopt);
     FileError(const platform::InOutError &failure, FileRole role, std::optional<int> slot = std::nullopt);
+    // A file given as a game file that is not one: io_code::InvalidFormat.
+    FileError(std::string path, GameFileMismatch mismatch);
 
     FileRole role() const noexcept { return role_; }
     std::optional<int> slot() const noexcept { return slot_; }
     std::optional<LevelShortfall> shortfall() const noexcept { return shortfall_; }
+    std::optional<GameFileMismatch> mismatch() const noexcept { return mismatch_; }
 
 private:
     FileRole role_;
     std::optional<int> slot_;
     std::optional<LevelShortfall> shortfall_;
+    std::optional<GameFileMismatch> mismatch_;
 };
 
 // Runs operation, whose failures are those of a file with the given role,

@@ -35,6 +35,9 @@ public:
     // Throws std::out_of_range as above.
     bool Placed(int k) const;
 
+    // The image this was made from, without the placed levels.
+    std::span<const std::uint8_t, GameImageSize> Base() const noexcept { return base_; }
+
     // The image as consecutive stretches, which together are its
     // GameImageSize bytes: the bytes before the level table, the table's
     // entries 1 to LevelCount, and the bytes after it.

@@ -3,14 +3,15 @@
 #include "game/game_image.h"
 #include "game/types.h"
 
+#include <span>
 #include <string>
 
 namespace tolvane {
 
 // Reads the level file of every selected slot, in slot order 1 to
 // LevelCount, and places each into image; slots not selected are not looked
-// at. Throws the FileError of the first level file that fails, with the
-// levels before it placed and the later ones not read.
+// at; one marked standardInput is read from standard input. Throws the FileError of the first level file that
+// fails, with the levels before it placed and the later ones not read.
 void PlaceLevels(GameImage &image, const LevelSlots &slots);
 
 // Writes image to outputPath with the levels of the selected slots placed
@@ -22,5 +23,22 @@ void PlaceLevels(GameImage &image, const LevelSlots &slots);
 // behind. Throws the FileError of the first failure: of the game file, or
 // of a level file as PlaceLevels does.
 void SaveGameFile(GameImage &image, const std::string &outputPath, const LevelSlots &slots);
+
+// What a save can write: the game file, or a patch that turns the image's
+// base into it, as BPS or as IPS.
+enum class OutputKind { GameFile, BpsPatch, IpsPatch };
+
+struct Output {
+    OutputKind kind;
+    // The file to write, unless standardOutput.
+    std::string path;
+    bool standardOutput = false;
+};
+
+// SaveGameFile for any number of outputs: every output is looked at before
+// any level is read, and each is put in place only once all of them are
+// written. Standard output is written as it comes. Throws the FileError of
+// the first failure, of a game file, a patch or a level file.
+void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Output> outputs);
 
 } // namespace tolvane

@@ -90,7 +90,7 @@ private:
     std::size_t values_ = 0;
     LevelGrid grid_{};
 
-    // Kept only for an observer: where the next byte is; where the value
+    // For an observer only: where the next byte is; where the value
     // being read began, and whether it began straight after a value that its
     // third digit ended; whether the last value was so ended; and the first
     // bytes of the text, for a byte order mark.

@@ -21,6 +21,15 @@ std::string FileName(const FileError &error)
     return "Level file";
 }
 
+// "a", "a and b", "a, b and c".
+std::string List(const std::vector<std::string> &items)
+{
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return list;
+}
+
 } // namespace
 
 std::string SlotCaption(int k)
@@ -36,6 +45,8 @@ FailureReport DescribeFailure(const platform::InOutError &error)
         return report;
     report.file = FileName(*fileError);
     report.slot = fileError->slot();
+    if (const auto mismatch = fileError->mismatch())
+        report.text = platform::WithFullStop("Not a game file of Tolvane: " + MismatchText(*mismatch));
     if (error.path().empty())
         report.notes.emplace_back("No file was named.");
     if (const auto shortfall = fileError->shortfall()) {
@@ -46,6 +57,20 @@ FailureReport DescribeFailure(const platform::InOutError &error)
                                       std::to_string(LevelGridSize) + " values.");
     }
     return report;
+}
+
+std::string MismatchText(const GameFileMismatch &mismatch)
+{
+    switch (mismatch.part) {
+    case GameFileMismatch::Part::Size:
+        return "it has " + std::to_string(mismatch.size) + " bytes, not " + std::to_string(GameImageSize);
+    case GameFileMismatch::Part::Magic:
+        return "it does not begin with \"" + std::string(FxeMagic.begin(), FxeMagic.end()) + "\" as an FXE file does";
+    case GameFileMismatch::Part::LengthField:
+        return "its length field holds " + std::to_string(mismatch.lengthField) + ", not " +
+               std::to_string(FxeLengthValue);
+    }
+    return {};
 }
 
 std::string ErrorBoxDetail(const FailureReport &report)
@@ -68,6 +93,31 @@ std::string ErrorLine(const FailureReport &report)
     return line;
 }
 
+std::string Crc32Text(std::uint32_t crc)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text(8, '0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[text.size() - 1 - i] = Digits[(crc >> (4 * i)) & 0xF];
+    return text;
+}
+
+std::string GameFileSummary(std::uint32_t crc, const GameFileDifference &difference)
+{
+    std::string summary = "CRC-32 " + Crc32Text(crc) + "; ";
+    if (difference.none())
+        return summary + "the same as the built-in game";
+    std::vector<std::string> levels;
+    for (const int k : difference.levels)
+        levels.push_back(std::to_string(k));
+    const std::string outside = "bytes outside the level table";
+    if (levels.empty())
+        return summary + outside + " differ from the built-in game";
+    summary += levels.size() == 1 ? "level " + levels[0] + " differs" : "levels " + List(levels) + " differ";
+    summary += " from the built-in game";
+    return difference.outsideLevelTable ? summary + ", and so do " + outside : summary;
+}
+
 std::string LargeValueWarning(std::string_view digits, unsigned readAs)
 {
     return std::string(digits) + " is above 255 and is read as " + std::to_string(readAs);
@@ -75,11 +125,8 @@ std::string LargeValueWarning(std::string_view digits, unsigned readAs)
 
 std::string SplitRunWarning(std::string_view run, const std::vector<std::string> &values)
 {
-    std::string list;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == values.size() ? " and " : ", ") + values[i];
     return "the " + std::to_string(run.size()) + " digits " + std::string(run) + " are read as " +
-           std::to_string(values.size()) + " values, " + list + ": a value has at most three digits";
+           std::to_string(values.size()) + " values, " + List(values) + ": a value has at most three digits";
 }
 
 std::string ByteOrderMarkWarning()

@@ -3,9 +3,12 @@
 // What the user reads, written once for the window's error box, whichever
 // toolkit draws it, and for the command line.
 
+#include "game/game_file.h"
+#include "game/game_file_check.h"
 #include "platform/io/in_out_error.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +41,10 @@ struct FailureReport {
 
 FailureReport DescribeFailure(const platform::InOutError &error);
 
+// What does not match in a file given as a game file: "it has 12 bytes, not
+// 1231152". Its failure's text is "Not a game file of Tolvane: " and this.
+std::string MismatchText(const GameFileMismatch &mismatch);
+
 // The error box's secondary text: the file, its path on a line of its own,
 // then each note on a line of its own.
 std::string ErrorBoxDetail(const FailureReport &report);
@@ -46,6 +53,14 @@ std::string ErrorBoxDetail(const FailureReport &report);
 // instead of an empty path), then for a level file read for a slot which
 // file it was, then the notes.
 std::string ErrorLine(const FailureReport &report);
+
+// The CRC-32 as the user reads it: eight hexadecimal digits, "1a2b3c4d".
+std::string Crc32Text(std::uint32_t crc);
+
+// One line on a game file of Tolvane: its CRC-32 and how it differs from the
+// built-in game, "CRC-32 1a2b3c4d; levels 1 and 5 differ from the built-in
+// game".
+std::string GameFileSummary(std::uint32_t crc, const GameFileDifference &difference);
 
 // The texts of a level check's warnings, as LevelWarning describes them.
 // A value of the given digits that is read as readAs:

@@ -18,6 +18,8 @@ using LevelGrid = std::array<std::uint8_t, LevelGridSize>;
 struct LevelSlot {
     bool selected = false;
     std::string path;
+    // Read from standard input instead of path: the command line's "-".
+    bool standardInput = false;
 };
 
 using LevelSlots = std::array<LevelSlot, LevelCount>;

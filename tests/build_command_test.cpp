@@ -1,11 +1,18 @@
 #include "cli/build_command.h"
 
 #include "game/game_image.h"
+#include "game/game_template.h"
 #include "game/level_reader.h"
+#include "game/level_text.h"
+#include "game/palette.h"
+#include "tests/support/patch_appliers.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +23,8 @@ namespace {
 // GoogleTest finds it by argument-dependent lookup, which tidy does not see.
 using test::PrintTo; // NOLINT(misc-unused-using-decls)
 
+using test::Bytes;
+
 struct Outcome {
     int exitCode;
     std::string out;
@@ -23,15 +32,36 @@ struct Outcome {
 };
 
 // "@" in an argument stands for the scratch folder.
-Outcome RunCommand(const test::TempDir &dir, std::vector<std::string> args)
+Outcome RunCommand(const test::TempDir &dir, std::vector<std::string> args, bool terminal = false)
 {
     for (std::string &arg : args)
         arg = dir.Resolve(arg);
     std::ostringstream out;
     std::ostringstream err;
-    const int code = RunBuildCommand(args, out, err);
+    const int code = RunBuildCommand(args, out, err, terminal);
     return {code, out.str(), err.str()};
 }
+
+std::string Crc(const Bytes &bytes)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%08lx", ::crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
+    return text;
+}
+
+std::string Text(const Bytes &bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The fixtures every case of the table can name.
+void WriteFixtures(const test::TempDir &dir)
+{
+    test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(2)));
+    test::WriteFile(dir / "short.txt", "{ 1 2 }");
+}
+
+const std::vector<std::string> Fixtures = {"level.txt", "short.txt"};
 
 struct CommandCase {
     const char *name;
@@ -39,6 +69,8 @@ struct CommandCase {
     int exitCode;
     // The first line on standard error; "@" stands for the scratch folder.
     std::string firstErrorLine;
+    // Whether standard output is a terminal.
+    bool terminal = false;
 };
 
 const char *const Hint = "Try 'tolvane-build --help' for more information.\n";
@@ -46,17 +78,33 @@ const char *const Hint = "Try 'tolvane-build --help' for more information.\n";
 const CommandCase CommandCases[] = {
     {"Save", {"-l", "3=@level.txt", "--output", "@out.fxe"}, 0, ""},
     {"LongFormsWithEquals", {"--level=10=@level.txt", "--output=@out.fxe"}, 0, ""},
+    {"ShortFormsJoined", {"-l3=@level.txt", "-o@out.fxe"}, 0, ""},
+    {"GameFileAndPatch", {"-l", "3=@level.txt", "-o", "@out.fxe", "-p", "@out.bps"}, 0, ""},
     {"MissingLevelFile",
      {"-l", "3=@none.txt", "-o", "@out.fxe"},
      1,
      "tolvane-build: @none.txt: File not found. Level file for level 03."},
+    {"MissingLevelFileWithPatch",
+     {"-l", "3=@none.txt", "-o", "@out.fxe", "-p", "@out.ips"},
+     1,
+     "tolvane-build: @none.txt: File not found. Level file for level 03."},
     {"MissingOutputFolder", {"-o", "@no/out.fxe"}, 1, "tolvane-build: @no/out.fxe: Invalid file name."},
+    {"MissingPatchFolderWritesNoGameFile",
+     {"-l", "3=@level.txt", "-o", "@out.fxe", "-p", "@no/out.bps"},
+     1,
+     "tolvane-build: @no/out.bps: Invalid file name."},
     {"ShortLevelFile",
      {"-l", "1=@short.txt", "-o", "@out.fxe"},
      1,
      "tolvane-build: @short.txt: Read beyond end of file. Level file for level 01. The file ends after 2 of the 280 "
      "values."},
+    {"FromNotAGameFile",
+     {"--from", "@short.txt", "-o", "@out.fxe"},
+     1,
+     "tolvane-build: @short.txt: Not a game file of Tolvane: it has 7 bytes, not 1231152."},
+    {"FromMissing", {"--from", "@none.fxe", "-p", "@out.bps"}, 1, "tolvane-build: @none.fxe: File not found."},
     {"UnknownOption", {"-x", "-o", "@out.fxe"}, 2, "tolvane-build: unknown option '-x'"},
+    {"UnknownLongOption", {"--out=@out.fxe"}, 2, "tolvane-build: unknown option '--out'"},
     {"SlotTooHigh",
      {"-l", "11=@level.txt", "-o", "@out.fxe"},
      2,
@@ -70,14 +118,67 @@ const CommandCase CommandCases[] = {
      {"-l", "2=@level.txt", "-l", "2=@level.txt", "-o", "@out.fxe"},
      2,
      "tolvane-build: level 2 is given twice"},
-    {"NoOutput", {"-l", "2=@level.txt"}, 2, "tolvane-build: no output file given (-o OUTPUT)"},
+    {"PatchTwice", {"-p", "@a.bps", "--patch=@b.bps"}, 2, "tolvane-build: --patch is given twice"},
+    {"NoOutput", {"-l", "2=@level.txt"}, 2, "tolvane-build: no output file given (-o OUTPUT or -p PATCH)"},
     {"OptionWithoutValue", {"-o"}, 2, "tolvane-build: option '-o' needs a value"},
+    {"EmptyValue", {"--output="}, 2, "tolvane-build: option '--output' needs a value, not an empty one"},
+    {"EmptySeparateValue", {"-o", ""}, 2, "tolvane-build: option '-o' needs a value, not an empty one"},
+    {"ValueForHelp", {"--help=x"}, 2, "tolvane-build: option '--help' takes no value"},
+    {"ValueForShortHelp", {"-hx"}, 2, "tolvane-build: option '-h' takes no value"},
     {"StrayArgument", {"-o", "@out.fxe", "extra"}, 2, "tolvane-build: unexpected argument 'extra'"},
+    {"DoubleDashEndsTheOptions", {"-o", "@out.fxe", "--", "-l"}, 2, "tolvane-build: unexpected argument '-l'"},
     {"ExportWithLevel",
      {"-e", "1", "-l", "2=@level.txt"},
      2,
      "tolvane-build: --export cannot be combined with --level"},
+    {"ExportWithPatch", {"-e", "1", "-p", "@out.bps"}, 2, "tolvane-build: --export cannot be combined with --patch"},
     {"ExportOutOfRange", {"-e", "12"}, 2, "tolvane-build: --export: the level must be a number from 1 to 10, not '12'"},
+    {"CheckWithLevel",
+     {"--check", "@level.txt", "-l", "1=@level.txt"},
+     2,
+     "tolvane-build: --check cannot be combined with --level"},
+    {"ShowWithCheck",
+     {"--show", "1", "--check", "@level.txt"},
+     2,
+     "tolvane-build: --show cannot be combined with --check"},
+    {"ShowWithOutput", {"--show", "1", "-o", "@out.fxe"}, 2, "tolvane-build: --show cannot be combined with --output"},
+    {"InfoWithFrom",
+     {"--info", "@a.fxe", "--from", "@b.fxe"},
+     2,
+     "tolvane-build: --info cannot be combined with --from"},
+    {"ShowLevelFileWithFrom",
+     {"--show", "@level.txt", "--from", "@b.fxe"},
+     2,
+     "tolvane-build: --from goes with --show K, not with a level file"},
+    {"CheckWithoutFiles", {"--check"}, 2, "tolvane-build: --check needs at least one level file"},
+    {"InfoWithoutFiles", {"--info"}, 2, "tolvane-build: --info needs at least one game file"},
+    {"StandardInputForTwoLevels",
+     {"-l", "1=-", "-l", "2=-", "-o", "@out.fxe"},
+     2,
+     "tolvane-build: standard input can be read only once"},
+    {"StandardInputCheckedTwice", {"--check", "-", "-"}, 2, "tolvane-build: standard input can be read only once"},
+    {"GameFileFromStandardInput",
+     {"--from", "-", "-o", "@out.fxe"},
+     2,
+     "tolvane-build: a game file is not read from standard input"},
+    {"BothToStandardOutput",
+     {"-o", "-", "-p", "-"},
+     2,
+     "tolvane-build: the game file and the patch cannot both go to standard output"},
+    {"SameFileTwice",
+     {"-o", "@out.fxe", "-p", "@out.fxe"},
+     2,
+     "tolvane-build: the game file and the patch cannot be the same file"},
+    {"GameFileToTerminal",
+     {"-o", "-"},
+     2,
+     "tolvane-build: a game file is not written to a terminal: send standard output to a file or a pipe",
+     true},
+    {"PatchToTerminal",
+     {"-o", "@out.fxe", "-p", "-"},
+     2,
+     "tolvane-build: a patch is not written to a terminal: send standard output to a file or a pipe",
+     true},
 };
 
 class BuildCommandTest : public testing::TestWithParam<CommandCase> {};
@@ -85,10 +186,9 @@ class BuildCommandTest : public testing::TestWithParam<CommandCase> {};
 TEST_P(BuildCommandTest, ExitCodeAndMessage)
 {
     test::TempDir dir;
-    test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(2)));
-    test::WriteFile(dir / "short.txt", "{ 1 2 }");
+    WriteFixtures(dir);
     const CommandCase &c = GetParam();
-    const Outcome outcome = RunCommand(dir, c.args);
+    const Outcome outcome = RunCommand(dir, c.args, c.terminal);
 
     EXPECT_EQ(outcome.exitCode, c.exitCode);
     EXPECT_EQ(outcome.out, "");
@@ -99,7 +199,11 @@ TEST_P(BuildCommandTest, ExitCodeAndMessage)
         EXPECT_EQ(outcome.err, expected + "\n");
     else
         EXPECT_EQ(outcome.err, expected + "\n" + Hint);
-    EXPECT_EQ(std::filesystem::exists(dir / "out.fxe"), c.exitCode == 0);
+    // A failed run writes nothing at all.
+    if (c.exitCode == 0)
+        EXPECT_TRUE(std::filesystem::exists(dir / "out.fxe"));
+    else
+        EXPECT_EQ(dir.Names(), Fixtures);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BuildCommandTest, testing::ValuesIn(CommandCases), test::CaseName());
@@ -107,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BuildCommandTest, testing::ValuesIn(CommandC
 TEST(BuildCommandSaveTest, WritesWhatTheSaveWrites)
 {
     test::TempDir dir;
-    test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(2)));
+    WriteFixtures(dir);
     ASSERT_EQ(RunCommand(dir, {"-l", "3=@level.txt", "-l", "7=@level.txt", "-o", "@out.fxe"}).exitCode, 0);
     GameImage expected;
     expected.PlaceLevel(3, test::SampleGrid(2));
@@ -135,7 +239,237 @@ TEST(BuildCommandExportTest, ExportReadsBackAsTheBuiltInLevel)
 
         ASSERT_EQ(RunCommand(dir, {"-e", std::to_string(k), "-o", "@level.txt"}).exitCode, 0);
         EXPECT_EQ(test::ReadFile(dir / "level.txt"), test::BytesOf(text));
+        EXPECT_EQ(RunCommand(dir, {"-e", std::to_string(k), "-o", "-"}).out, text);
     }
+}
+
+// A game file of Tolvane that differs from the built-in one in level 5 and
+// in bytes outside the level table.
+Bytes OtherGameFile()
+{
+    Bytes bytes = test::TemplateBytes();
+    for (const std::size_t offset : {FxeProgramOffset, LevelEntryOffset(5), GameImageSize - 1})
+        bytes[offset] = static_cast<std::uint8_t>(~bytes[offset]);
+    return bytes;
+}
+
+LevelGrid LevelOf(const Bytes &game, int k)
+{
+    return GameImage(std::span<const std::uint8_t, GameImageSize>(game)).Level(k);
+}
+
+TEST(BuildCommandFromTest, StartsFromTheGameFileGiven)
+{
+    test::TempDir dir;
+    WriteFixtures(dir);
+    const Bytes other = OtherGameFile();
+    test::WriteFile(dir / "other.fxe", Text(other));
+
+    ASSERT_EQ(RunCommand(dir, {"--from", "@other.fxe", "-l", "3=@level.txt", "-o", "@out.fxe"}).exitCode, 0);
+    GameImage expected{std::span<const std::uint8_t, GameImageSize>(other)};
+    expected.PlaceLevel(3, test::SampleGrid(2));
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), test::BytesOf(expected));
+
+    const Outcome exported = RunCommand(dir, {"-e", "5", "--from", "@other.fxe"});
+    EXPECT_EQ(exported.exitCode, 0);
+    EXPECT_EQ(exported.out, LevelText(LevelOf(other, 5), 5));
+    EXPECT_NE(LevelOf(other, 5), GameImage().Level(5));
+}
+
+struct PatchRun {
+    const char *name;
+    std::vector<int> levels;
+};
+
+const PatchRun PatchRuns[] = {{"NoLevel", {}}, {"OneLevel", {4}}, {"AllTen", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
+
+class BuildCommandPatchTest : public testing::TestWithParam<PatchRun> {};
+
+TEST_P(BuildCommandPatchTest, PatchedBaseIsTheGameFileOfTheSameRun)
+{
+    test::TempDir dir;
+    WriteFixtures(dir);
+    const Bytes other = OtherGameFile();
+    test::WriteFile(dir / "other.fxe", Text(other));
+    for (const bool from : {false, true}) {
+        std::vector<std::string> args = {"-o", "@out.fxe", "-p", "@out.bps"};
+        for (const int k : GetParam().levels)
+            args.push_back("--level=" + std::to_string(k) + "=@level.txt");
+        if (from)
+            args.insert(args.end(), {"--from", "@other.fxe"});
+        ASSERT_EQ(RunCommand(dir, args).exitCode, 0);
+        args[3] = "@out.ips";
+        ASSERT_EQ(RunCommand(dir, args).exitCode, 0);
+
+        const Bytes base = from ? other : test::TemplateBytes();
+        const Bytes game = test::ReadFile(dir / "out.fxe");
+        const Bytes bps = test::ReadFile(dir / "out.bps");
+        const Bytes ips = test::ReadFile(dir / "out.ips");
+        EXPECT_EQ(test::ApplyBps(base, bps), game) << "from " << from;
+        EXPECT_EQ(test::ApplyIps(base, ips), game) << "from " << from;
+        // The CRCs as zlib has them, little-endian, in the footer.
+        const auto footer = [&](int i) {
+            char text[9];
+            const std::size_t at = bps.size() - 12 + 4 * static_cast<std::size_t>(i);
+            std::snprintf(text, sizeof text, "%02x%02x%02x%02x", bps[at + 3], bps[at + 2], bps[at + 1], bps[at]);
+            return std::string(text);
+        };
+        EXPECT_EQ(footer(0), Crc(base));
+        EXPECT_EQ(footer(1), Crc(game));
+        EXPECT_EQ(footer(2), Crc(Bytes(bps.begin(), bps.end() - 4)));
+        if (GetParam().levels.size() <= 1) {
+            EXPECT_LT(bps.size(), 1024U);
+            EXPECT_LT(ips.size(), 1024U);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BuildCommandPatchTest, testing::ValuesIn(PatchRuns), test::CaseName());
+
+TEST(BuildCommandPatchTest, PatchOfLevelsThatEqualTheBaseIsStillValid)
+{
+    test::TempDir dir;
+    ASSERT_EQ(RunCommand(dir, {"-e", "6", "-o", "@six.txt"}).exitCode, 0);
+    ASSERT_EQ(RunCommand(dir, {"-l", "6=@six.txt", "-p", "@same.bps"}).exitCode, 0);
+    ASSERT_EQ(RunCommand(dir, {"-l", "6=@six.txt", "-p", "@same.IPS"}).exitCode, 0);
+    EXPECT_EQ(test::ApplyBps(test::TemplateBytes(), test::ReadFile(dir / "same.bps")), test::TemplateBytes());
+    EXPECT_EQ(test::ReadFile(dir / "same.IPS"), test::BytesOf("PATCHEOF"));
+}
+
+TEST(BuildCommandPatchTest, FailedRunLeavesTheOldPatch)
+{
+    test::TempDir dir;
+    WriteFixtures(dir);
+    test::WriteFile(dir / "old.bps", "old patch");
+    EXPECT_EQ(RunCommand(dir, {"-l", "2=@short.txt", "-p", "@old.bps"}).exitCode, 1);
+    EXPECT_EQ(RunCommand(dir, {"-l", "2=@level.txt", "-p", "@old.bps", "-o", "@no/out.fxe"}).exitCode, 1);
+    EXPECT_EQ(test::ReadFile(dir / "old.bps"), test::BytesOf("old patch"));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"level.txt", "old.bps", "short.txt"}));
+}
+
+TEST(BuildCommandInfoTest, TellsEachFilesCrcAndWhatDiffers)
+{
+    test::TempDir dir;
+    WriteFixtures(dir);
+    const Bytes other = OtherGameFile();
+    Bytes levels = test::TemplateBytes();
+    levels[LevelEntryOffset(1)] ^= 1;
+    levels[LevelEntryOffset(5) + LevelGridSize - 1] ^= 1;
+    Bytes three = levels;
+    three[LevelEntryOffset(9)] ^= 1;
+    Bytes outside = test::TemplateBytes();
+    outside[100] ^= 1;
+    const std::pair<const char *, Bytes> files[] = {
+        {"same.fxe", test::TemplateBytes()},
+        {"levels.fxe", levels},
+        {"three.fxe", three},
+        {"outside.fxe", outside},
+        {"other.fxe", other},
+    };
+    std::vector<std::string> args = {"--info"};
+    for (const auto &[name, bytes] : files) {
+        test::WriteFile(dir / name, Text(bytes));
+        args.push_back(std::string("@") + name);
+    }
+    args.insert(args.begin() + 3, "@short.txt");
+
+    const Outcome outcome = RunCommand(dir, args);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out,
+              dir.Resolve("@same.fxe: CRC-32 " + Crc(test::TemplateBytes()) + "; the same as the built-in game\n" +
+                          "@levels.fxe: CRC-32 " + Crc(levels) + "; levels 1 and 5 differ from the built-in game\n" +
+                          "@three.fxe: CRC-32 " + Crc(three) + "; levels 1, 5 and 9 differ from the built-in game\n" +
+                          "@outside.fxe: CRC-32 " + Crc(outside) +
+                          "; bytes outside the level table differ from the built-in game\n" + "@other.fxe: CRC-32 " +
+                          Crc(other) +
+                          "; level 5 differs from the built-in game, and so do bytes outside the "
+                          "level table\n"));
+    EXPECT_EQ(outcome.err, dir.Resolve("tolvane-build: @short.txt: Not a game file of Tolvane: it has 7 bytes, not "
+                                       "1231152.\n"));
+
+    EXPECT_EQ(RunCommand(dir, {"--info", "--", "@same.fxe"}).exitCode, 0);
+}
+
+TEST(BuildCommandCheckTest, TellsWhatASaveWouldMakeOfEachFile)
+{
+    test::TempDir dir;
+    WriteFixtures(dir);
+    std::string ones;
+    for (std::size_t i = 0; i < LevelGridSize - 4; ++i)
+        ones += " 1";
+    test::WriteFile(dir / "odd.txt", "Odd level\r\n{\r\n 7 300\r\n 1234" + ones + "\r\n}\r\n5\r\n");
+    test::WriteFile(dir / "-x.txt", test::LevelTextFor(test::SampleGrid(4)));
+
+    const Outcome outcome = RunCommand(dir, {"--check", "@level.txt", "@odd.txt", "@short.txt", "@none.txt"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out,
+              dir.Resolve("@level.txt: ok\n"
+                          "@odd.txt:3:4: warning: 300 is above 255 and is read as 44\n"
+                          "@odd.txt:4:2: warning: the 4 digits 1234 are read as 2 values, 123 and 4: a value has at "
+                          "most three digits\n"
+                          "@odd.txt:6:1: warning: 1 value after the 280th is not read\n"
+                          "@odd.txt: ok\n"
+                          "@short.txt: Read beyond end of file. The file ends after 2 of the 280 values.\n"
+                          "@none.txt: File not found.\n"));
+    EXPECT_EQ(outcome.err, "");
+
+    // A file whose name begins with "-", after "--".
+    const Outcome dashed = RunCommand(dir, {"--check", "@level.txt", "--", dir / "-x.txt"});
+    EXPECT_EQ(dashed.exitCode, 0);
+    EXPECT_EQ(dashed.out, dir.Resolve("@level.txt: ok\n@-x.txt: ok\n"));
+}
+
+// The rows --show prints for grid, without colour.
+std::string Rows(const LevelGrid &grid)
+{
+    std::string rows;
+    for (int r = 0; r < LevelRows; ++r) {
+        for (int c = 0; c < LevelColumns; ++c) {
+            char cell[8];
+            std::snprintf(cell, sizeof cell, "%4d", grid[CellIndex(r, c)]);
+            rows += cell;
+        }
+        rows += "\n";
+    }
+    return rows;
+}
+
+TEST(BuildCommandShowTest, PrintsTheLevelAsAlignedRows)
+{
+    test::TempDir dir;
+    WriteFixtures(dir);
+    test::WriteFile(dir / "other.fxe", Text(OtherGameFile()));
+    EXPECT_EQ(RunCommand(dir, {"--show", "@level.txt"}).out, Rows(test::SampleGrid(2)));
+    EXPECT_EQ(RunCommand(dir, {"--show", "7"}).out, Rows(GameImage().Level(7)));
+    EXPECT_EQ(RunCommand(dir, {"--show=5", "--from", "@other.fxe"}).out, Rows(LevelOf(OtherGameFile(), 5)));
+    const Outcome failed = RunCommand(dir, {"--show", "@short.txt"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.out, "");
+}
+
+TEST(BuildCommandShowTest, OnATerminalEachCodeHasItsColour)
+{
+    test::TempDir dir;
+    const LevelGrid grid = GameImage().Level(1);
+    const Outcome outcome = RunCommand(dir, {"--show", "1"}, true);
+    ASSERT_EQ(outcome.exitCode, 0);
+    std::istringstream lines(outcome.out);
+    std::string line;
+    for (int r = 0; r < LevelRows; ++r) {
+        ASSERT_TRUE(std::getline(lines, line));
+        std::string expected;
+        for (int c = 0; c < LevelColumns; ++c) {
+            const std::uint8_t code = grid[CellIndex(r, c)];
+            const Rgb back = TileColour(code);
+            const Rgb fore = TextColourOn(back);
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "\x1b[38;2;%d;%d;%d;48;2;%d;%d;%dm%4d", fore.red, fore.green, fore.blue,
+                          back.red, back.green, back.blue, code);
+            expected += cell;
+        }
+        EXPECT_EQ(line, expected + "\x1b[0m") << "row " << r;
+    }
+    EXPECT_FALSE(std::getline(lines, line));
 }
 
 TEST(BuildCommandTest, HelpAndVersion)
@@ -143,10 +477,12 @@ TEST(BuildCommandTest, HelpAndVersion)
     test::TempDir dir;
     const Outcome help = RunCommand(dir, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: tolvane-build [-l K=FILE]... -o OUTPUT\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: tolvane-build [--from GAME] [-l K=FILE]... -o OUTPUT")) << help.out;
+    EXPECT_EQ(RunCommand(dir, {"-h"}).out, help.out);
     const Outcome version = RunCommand(dir, {"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.starts_with("tolvane-build ")) << version.out;
+    EXPECT_TRUE(version.out.ends_with(", CRC-32 " + Crc(test::TemplateBytes()) + ")\n")) << version.out;
 }
 
 } // namespace

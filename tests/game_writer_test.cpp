@@ -25,11 +25,6 @@ using test::PrintTo; // NOLINT(misc-unused-using-decls)
 
 using test::Bytes;
 
-Bytes Template()
-{
-    return Bytes(GameTemplate().begin(), GameTemplate().end());
-}
-
 Bytes WithLevel(Bytes image, int k, const LevelGrid &grid)
 {
     std::copy(grid.begin(), grid.end(), image.begin() + static_cast<std::ptrdiff_t>(LevelEntryOffset(k)));
@@ -67,13 +62,13 @@ protected:
 TEST_F(SaveGameFileTest, NoSlotSelectedWritesTheBuiltInGame)
 {
     SaveGameFile(image, dir / "out.fxe", {});
-    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), Template());
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), test::TemplateBytes());
 }
 
 TEST_F(SaveGameFileTest, ASelectedSlotChangesOnlyItsEntry)
 {
     SaveGameFile(image, dir / "out.fxe", Slots({{3, Level(3)}}));
-    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), WithLevel(Template(), 3, test::SampleGrid(3)));
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), WithLevel(test::TemplateBytes(), 3, test::SampleGrid(3)));
 }
 
 TEST_F(SaveGameFileTest, UnselectedSlotsAreNotLookedAt)
@@ -81,7 +76,7 @@ TEST_F(SaveGameFileTest, UnselectedSlotsAreNotLookedAt)
     LevelSlots slots = Slots({{2, Level(2)}});
     slots[4] = {false, dir / "missing.txt"};
     SaveGameFile(image, dir / "out.fxe", slots);
-    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), WithLevel(Template(), 2, test::SampleGrid(2)));
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), WithLevel(test::TemplateBytes(), 2, test::SampleGrid(2)));
 }
 
 TEST_F(SaveGameFileTest, AllTenSlotsFromOneFile)
@@ -90,7 +85,7 @@ TEST_F(SaveGameFileTest, AllTenSlotsFromOneFile)
     LevelSlots slots;
     slots.fill({true, level});
     SaveGameFile(image, dir / "out.fxe", slots);
-    Bytes expected = Template();
+    Bytes expected = test::TemplateBytes();
     for (int k = 1; k <= LevelCount; ++k)
         expected = WithLevel(expected, k, test::SampleGrid(7));
     EXPECT_EQ(test::ReadFile(dir / "out.fxe"), expected);
@@ -100,7 +95,7 @@ TEST_F(SaveGameFileTest, PlacedLevelsStayForLaterSaves)
 {
     SaveGameFile(image, dir / "first.fxe", Slots({{3, Level(3)}}));
     SaveGameFile(image, dir / "second.fxe", {});
-    EXPECT_EQ(test::ReadFile(dir / "second.fxe"), WithLevel(Template(), 3, test::SampleGrid(3)));
+    EXPECT_EQ(test::ReadFile(dir / "second.fxe"), WithLevel(test::TemplateBytes(), 3, test::SampleGrid(3)));
 }
 
 TEST_F(SaveGameFileTest, OverwritesALargerFileAndKeepsItsPermissions)
@@ -108,7 +103,7 @@ TEST_F(SaveGameFileTest, OverwritesALargerFileAndKeepsItsPermissions)
     test::WriteFile(dir / "out.fxe", std::string(3 * GameImageSize, 'x'));
     ASSERT_EQ(::chmod((dir / "out.fxe").c_str(), 0640), 0);
     SaveGameFile(image, dir / "out.fxe", {});
-    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), Template());
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), test::TemplateBytes());
     struct stat info {};
     ASSERT_EQ(::stat((dir / "out.fxe").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -132,14 +127,14 @@ TEST_F(SaveGameFileTest, FollowsASymbolicLink)
     struct stat info {};
     ASSERT_EQ(::lstat((dir / "link.fxe").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(test::ReadFile(dir / "real/game.fxe"), Template());
+    EXPECT_EQ(test::ReadFile(dir / "real/game.fxe"), test::TemplateBytes());
 }
 
 TEST_F(SaveGameFileTest, OutputMayBeASelectedLevelFile)
 {
     const std::string level = Level(4);
     SaveGameFile(image, level, Slots({{4, level}}));
-    EXPECT_EQ(test::ReadFile(level), WithLevel(Template(), 4, test::SampleGrid(4)));
+    EXPECT_EQ(test::ReadFile(level), WithLevel(test::TemplateBytes(), 4, test::SampleGrid(4)));
 }
 
 TEST_F(SaveGameFileTest, WritesADeviceInPlace)
@@ -184,7 +179,7 @@ TEST_F(SaveGameFileTest, WritesAPipeThatHasAReaderInPlace)
     saved = true;
     reader.join();
     ::close(readEnd);
-    EXPECT_EQ(received, Template());
+    EXPECT_EQ(received, test::TemplateBytes());
 }
 
 TEST_F(SaveGameFileTest, AFailingLevelStopsTheSaveAndLeavesTheOutput)

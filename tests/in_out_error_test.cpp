@@ -8,15 +8,11 @@ namespace {
 TEST(InOutErrorTest, TextsForCodes)
 {
     const std::pair<int, const char *> cases[] = {
-        {2, "File not found."},
-        {3, "Invalid file name."},
-        {4, "Too many open files."},
-        {5, "Access denied."},
-        {100, "Read beyond end of file."},
-        {101, "Disk full."},
-        {102, "The new file is in place, but it may not be on disk yet."},
-        {123, "I/O error 123."},
-        {1117, "I/O error 1117."},
+        {2, "File not found."},       {3, "Invalid file name."},
+        {4, "Too many open files."},  {5, "Access denied."},
+        {11, "Invalid file format."}, {100, "Read beyond end of file."},
+        {101, "Disk full."},          {102, "The new file is in place, but it may not be on disk yet."},
+        {123, "I/O error 123."},      {1117, "I/O error 1117."},
     };
     for (const auto &[code, text] : cases) {
         EXPECT_EQ(InOutErrorText(code), text);

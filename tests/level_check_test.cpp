@@ -20,25 +20,11 @@ void PrintTo(const LevelWarning &warning, std::ostream *os)
 
 namespace {
 
+using test::Ones;
+using test::Utf16;
+
 // GoogleTest finds it by argument-dependent lookup, which tidy does not see.
 using test::PrintTo; // NOLINT(misc-unused-using-decls)
-
-// n values of 1, each after a blank.
-std::string Ones(int n)
-{
-    std::string text;
-    for (int i = 0; i < n; ++i)
-        text += " 1";
-    return text;
-}
-
-std::string Utf16(std::string_view ascii)
-{
-    std::string text;
-    for (char c : ascii)
-        text += std::string{c, '\0'};
-    return text;
-}
 
 constexpr int Cells = static_cast<int>(LevelGridSize);
 

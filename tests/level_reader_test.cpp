@@ -13,6 +13,9 @@
 namespace tolvane {
 namespace {
 
+using test::Ones;
+using test::Utf16;
+
 // GoogleTest finds it by argument-dependent lookup, which tidy does not see.
 using test::PrintTo; // NOLINT(misc-unused-using-decls)
 
@@ -21,24 +24,6 @@ using platform::io_code::FileNotFound;
 using platform::io_code::NameRefused;
 using platform::io_code::PathNotFound;
 using platform::io_code::ReadBeyondEndOfFile;
-
-// n values of 1, each after a blank.
-std::string Ones(int n)
-{
-    std::string text;
-    for (int i = 0; i < n; ++i)
-        text += " 1";
-    return text;
-}
-
-// The text as UTF-16 with the low byte first, as some editors save it.
-std::string Utf16(std::string_view ascii)
-{
-    std::string text;
-    for (char c : ascii)
-        text += std::string{c, '\0'};
-    return text;
-}
 
 struct ParseCase {
     const char *name;

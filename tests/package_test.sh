@@ -20,7 +20,8 @@ dpkg -x "$package" "$scratch/unpacked"
 
 for file in usr/bin/tolvane-editor usr/bin/tolvane-build usr/share/applications/tolvane-editor.desktop \
     usr/share/icons/hicolor/32x32/apps/tolvane-editor.png usr/share/icons/hicolor/256x256/apps/tolvane-editor.png \
-    usr/share/man/man1/tolvane-build.1.gz usr/share/metainfo/io.github.tolvane.tolvane_editor.metainfo.xml; do
+    usr/share/man/man1/tolvane-build.1.gz usr/share/bash-completion/completions/tolvane-build \
+    usr/share/metainfo/io.github.tolvane.tolvane_editor.metainfo.xml; do
     [ -f "$scratch/unpacked/$file" ] || { echo "the package has no $file"; exit 1; }
 done
 
@@ -28,6 +29,7 @@ appstreamcli validate --no-net "$scratch/unpacked/usr/share/metainfo/io.github.t
     >"$scratch/validate.log" || { cat "$scratch/validate.log"; exit 1; }
 
 "$scratch/unpacked/usr/bin/tolvane-build" --version | grep "^tolvane-build " >/dev/null
+bash -n "$scratch/unpacked/usr/share/bash-completion/completions/tolvane-build"
 "$scratch/unpacked/usr/bin/tolvane-build" -l 3="$level" -o "$scratch/installed.fxe"
 "$build/cli/tolvane-build" -l 3="$level" -o "$scratch/built.fxe"
 cmp "$scratch/installed.fxe" "$scratch/built.fxe"

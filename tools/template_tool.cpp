@@ -5,6 +5,8 @@
 //   tolvane-template check FILE
 
 #include "game/format.h"
+#include "game/game_file_check.h"
+#include "game/messages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -53,14 +55,6 @@ void PutLittleEndian32(Bytes &bytes, std::size_t offset, std::uint32_t value)
         bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-std::uint32_t GetLittleEndian32(const Bytes &bytes, std::size_t offset)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
-    return value;
-}
-
 Bytes StandInTemplate()
 {
     XorShift random;
@@ -85,15 +79,13 @@ Bytes StandInTemplate()
     return bytes;
 }
 
-// Why the bytes are not a copy of the game file; empty when they are.
+// Why the bytes are not a copy of the game file; empty when they are. A
+// game file of Tolvane that tolvane-build takes may hold any levels; a copy
+// of the game file itself holds the game's own first row of level 1.
 std::string Mismatch(const Bytes &file)
 {
-    if (file.size() != GameImageSize)
-        return "it has " + std::to_string(file.size()) + " bytes, not " + std::to_string(GameImageSize);
-    if (!std::equal(FxeMagic.begin(), FxeMagic.end(), file.begin()))
-        return "it does not begin with \"fxe \"";
-    if (GetLittleEndian32(file, FxeLengthOffset) != FxeLengthValue)
-        return "its length field is not " + std::to_string(FxeLengthValue);
+    if (const auto mismatch = FindGameFileMismatch(file.size(), file))
+        return MismatchText(*mismatch);
     if (!std::equal(Level1FirstRow.begin(), Level1FirstRow.end(), file.begin() + LevelEntryOffset(1)))
         return "the first row of level 1 is not where the game keeps it";
     return {};

@@ -1,6 +1,7 @@
 #include "platform/io/byte_file.h"
 
 #include "platform/io/fault_injection.h"
+#include "platform/io/system_code.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -51,37 +52,9 @@ int Close(int fd)
     return refused ? -1 : result;
 }
 
-int CodeForErrno(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return io_code::FileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return io_code::PathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-        return io_code::AccessDenied;
-    case EMFILE:
-    case ENFILE:
-        return io_code::TooManyOpenFiles;
-    case ENOSPC:
-    case EDQUOT:
-        return io_code::DiskFull;
-    case EIO:
-        return io_code::DeviceError;
-    default:
-        // Passed on as a number; one that happens to equal a code with a
-        // text of its own would name a cause it does not have.
-        return HasOwnText(error) ? io_code::DeviceError : error;
-    }
-}
-
 [[noreturn]] void ThrowErrno(int error, const std::string &path)
 {
-    throw InOutError(CodeForErrno(error), path);
+    throw InOutError(CodeForSystemError(error), path);
 }
 
 std::string ParentOf(const std::string &path)

@@ -1,5 +1,7 @@
 #include "platform/io/byte_file.h"
 
+#include "platform/io/system_code.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -20,20 +22,9 @@ HANDLE Handle(std::intptr_t handle)
     return reinterpret_cast<HANDLE>(handle);
 }
 
-int CodeForError(DWORD error)
-{
-    switch (error) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return io_code::DiskFull;
-    default:
-        return static_cast<int>(error);
-    }
-}
-
 [[noreturn]] void ThrowLastError(const std::string &path)
 {
-    throw InOutError(CodeForError(::GetLastError()), path);
+    throw InOutError(CodeForSystemError(::GetLastError()), path);
 }
 
 std::wstring Wide(const std::string &path)

@@ -29,6 +29,8 @@ const char *OwnText(int code)
         return "Too many open files";
     case io_code::AccessDenied:
         return "Access denied";
+    case io_code::InvalidFormat:
+        return "Invalid file format";
     case io_code::ReadBeyondEndOfFile:
         return "Read beyond end of file";
     case io_code::DiskFull:

@@ -12,6 +12,8 @@ inline constexpr int FileNotFound = 2;
 inline constexpr int PathNotFound = 3;
 inline constexpr int TooManyOpenFiles = 4;
 inline constexpr int AccessDenied = 5;
+// A file that is not of the kind it was given as.
+inline constexpr int InvalidFormat = 11;
 inline constexpr int ReadBeyondEndOfFile = 100;
 inline constexpr int DiskFull = 101;
 // A save's new file has replaced the old one, but flushing the folder that

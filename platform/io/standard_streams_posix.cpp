@@ -1,28 +1,12 @@
 #include "platform/io/standard_streams.h"
 
+#include "platform/io/system_code.h"
+
 #include <cerrno>
 #include <unistd.h>
 #include <utility>
 
 namespace platform {
-namespace {
-
-// What the standard streams can meet: a redirected output on a full disk, a
-// device that fails, a stream that was closed.
-int CodeForErrno(int error)
-{
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return io_code::DiskFull;
-    case EIO:
-        return io_code::DeviceError;
-    default:
-        return HasOwnText(error) ? io_code::DeviceError : error;
-    }
-}
-
-} // namespace
 
 StandardInput::StandardInput(std::string name) : name_(std::move(name)) {}
 
@@ -33,7 +17,7 @@ std::size_t StandardInput::Read(std::span<std::uint8_t> into)
         if (count >= 0)
             return static_cast<std::size_t>(count);
         if (errno != EINTR)
-            throw InOutError(CodeForErrno(errno), name_);
+            throw InOutError(CodeForSystemError(errno), name_);
     }
 }
 
@@ -46,7 +30,7 @@ void StandardOutput::Write(std::span<const std::uint8_t> bytes)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            throw InOutError(CodeForErrno(errno), name_);
+            throw InOutError(CodeForSystemError(errno), name_);
         if (count == 0)
             throw InOutError(io_code::DiskFull, name_);
         bytes = bytes.subspan(static_cast<std::size_t>(count));

@@ -1,5 +1,7 @@
 #include "platform/io/standard_streams.h"
 
+#include "platform/io/system_code.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -10,20 +12,6 @@
 // Ctrl-Z, never sees the bytes.
 
 namespace platform {
-namespace {
-
-int CodeForError(DWORD error)
-{
-    switch (error) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return io_code::DiskFull;
-    default:
-        return static_cast<int>(error);
-    }
-}
-
-} // namespace
 
 StandardInput::StandardInput(std::string name) : name_(std::move(name)) {}
 
@@ -36,7 +24,7 @@ std::size_t StandardInput::Read(std::span<std::uint8_t> into)
     // The writer of a pipe has closed it: the end of the input.
     if (::GetLastError() == ERROR_BROKEN_PIPE)
         return 0;
-    throw InOutError(CodeForError(::GetLastError()), name_);
+    throw InOutError(CodeForSystemError(::GetLastError()), name_);
 }
 
 StandardOutput::StandardOutput(std::string name) : name_(std::move(name)) {}
@@ -48,7 +36,7 @@ void StandardOutput::Write(std::span<const std::uint8_t> bytes)
         DWORD written = 0;
         const auto asked = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
         if (!::WriteFile(output, bytes.data(), asked, &written, nullptr))
-            throw InOutError(CodeForError(::GetLastError()), name_);
+            throw InOutError(CodeForSystemError(::GetLastError()), name_);
         if (written == 0)
             throw InOutError(io_code::DiskFull, name_);
         bytes = bytes.subspan(written);

@@ -1,5 +1,7 @@
 #include "tests/support/test_support.h"
 
+#include "game/game_template.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -112,6 +114,27 @@ int AsNobody(const std::function<int()> &what)
 std::string TestData(const std::string &name)
 {
     return std::string(TOLVANE_TEST_DATA_DIR) + "/" + name;
+}
+
+Bytes TemplateBytes()
+{
+    return Bytes(GameTemplate().begin(), GameTemplate().end());
+}
+
+std::string Ones(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += " 1";
+    return text;
+}
+
+std::string Utf16(std::string_view ascii)
+{
+    std::string text;
+    for (char c : ascii)
+        text += std::string{c, '\0'};
+    return text;
 }
 
 LevelGrid SampleGrid(std::uint8_t seed)

@@ -54,6 +54,14 @@ std::span<const std::uint8_t> Span(std::string_view text);
 Bytes BytesOf(const GameImage &image);
 std::string TestData(const std::string &name);
 
+// The built-in game file's bytes.
+Bytes TemplateBytes();
+
+// n values of 1, each after a blank.
+std::string Ones(int n);
+// The text as UTF-16 with the low byte first, as some editors save it.
+std::string Utf16(std::string_view ascii);
+
 // A grid whose every cell differs from that of any built-in level: the
 // built-in levels use only codes below BuiltInTileCodes.
 LevelGrid SampleGrid(std::uint8_t seed);

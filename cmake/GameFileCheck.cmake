@@ -1,0 +1,9 @@
+# The core sources that recognise a game file and describe what does not
+# match, which the build tool compiles in as well (tools/, and the check of
+# TOLVANE_GAME_FILE in GameTemplate.cmake), so that the facts are written
+# once.
+set(TOLVANE_GAME_FILE_CHECK_SOURCES
+    "${CMAKE_CURRENT_LIST_DIR}/../game/game_file_check.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/../game/messages.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/../game/file_error.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/../platform/io/in_out_error.cpp")

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace tolvane {
+
+// The CRC-32 of bytes as zlib, ZIP, PNG and the patch formats count it,
+// computed by zlib; given the CRC-32 of the bytes before them, that of the
+// whole.
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t before = 0);
+
+} // namespace tolvane

@@ -1,0 +1,117 @@
+#include "game/game_file.h"
+
+#include "game/file_error.h"
+#include "game/game_template.h"
+#include "game/messages.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace tolvane {
+namespace {
+
+// GoogleTest finds it by argument-dependent lookup, which tidy does not see.
+using test::PrintTo; // NOLINT(misc-unused-using-decls)
+
+using test::Bytes;
+
+std::string Text(Bytes bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Bytes WithByte(Bytes bytes, std::size_t offset, std::uint8_t value)
+{
+    bytes[offset] = value;
+    return bytes;
+}
+
+Bytes Flipped(Bytes bytes, std::size_t offset)
+{
+    bytes[offset] = static_cast<std::uint8_t>(~bytes[offset]);
+    return bytes;
+}
+
+struct GameFileCase {
+    const char *name;
+    Bytes bytes;
+    // The failure's text, or nothing for a game file of Tolvane.
+    std::optional<std::string> text;
+};
+
+Bytes Resized(std::size_t size)
+{
+    Bytes bytes = test::TemplateBytes();
+    bytes.resize(size);
+    return bytes;
+}
+
+const GameFileCase GameFileCases[] = {
+    {"TheBuiltInGame", test::TemplateBytes(), std::nullopt},
+    {"OtherLevelsAndOtherBytes", Flipped(Flipped(test::TemplateBytes(), LevelEntryOffset(5) + 7), FxeProgramOffset),
+     std::nullopt},
+    {"Empty", {}, "Not a game file of Tolvane: it has 0 bytes, not 1231152."},
+    {"OneByteShort", Resized(GameImageSize - 1), "Not a game file of Tolvane: it has 1231151 bytes, not 1231152."},
+    {"OneByteLong", Resized(GameImageSize + 1), "Not a game file of Tolvane: it has 1231153 bytes, not 1231152."},
+    {"MuchLonger", Resized(3 * GameImageSize), "Not a game file of Tolvane: it has 3693456 bytes, not 1231152."},
+    {"OtherMagic", WithByte(test::TemplateBytes(), 0, 'F'),
+     "Not a game file of Tolvane: it does not begin with \"fxe \" as an FXE file does."},
+    {"OtherLengthField", WithByte(test::TemplateBytes(), FxeLengthOffset + 3, 1),
+     "Not a game file of Tolvane: its length field holds 18008364, not 1231148."},
+};
+
+class ReadGameFileTest : public testing::TestWithParam<GameFileCase> {};
+
+TEST_P(ReadGameFileTest, ReadsAGameFileOfTolvaneOnly)
+{
+    test::TempDir dir;
+    const GameFileCase &c = GetParam();
+    test::WriteFile(dir / "game.fxe", Text(c.bytes));
+    if (!c.text) {
+        EXPECT_EQ(ReadGameFile(dir / "game.fxe"), c.bytes);
+        return;
+    }
+    const auto error = test::Thrown<FileError>([&] { ReadGameFile(dir / "game.fxe"); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->role(), FileRole::GameFile);
+    EXPECT_EQ(error->code(), platform::io_code::InvalidFormat);
+    EXPECT_EQ(ErrorLine(DescribeFailure(*error)), dir / "game.fxe: " + *c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadGameFileTest, testing::ValuesIn(GameFileCases), test::CaseName());
+
+TEST(ReadGameFileTest, FailsAsAGameFileThatCannotBeRead)
+{
+    test::TempDir dir;
+    const auto error = test::Thrown<FileError>([&] { ReadGameFile(dir / "none.fxe"); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), platform::io_code::FileNotFound);
+    EXPECT_EQ(error->role(), FileRole::GameFile);
+    EXPECT_FALSE(error->mismatch());
+}
+
+TEST(CompareGameFilesTest, NamesTheLevelsAndTheRestThatDiffer)
+{
+    const Bytes base = test::TemplateBytes();
+    const auto compare = [&](const Bytes &file) {
+        return CompareGameFiles(std::span<const std::uint8_t, GameImageSize>(file),
+                                std::span<const std::uint8_t, GameImageSize>(base));
+    };
+    EXPECT_TRUE(compare(base).none());
+
+    // The first and last byte of entries 1 and 10, and bytes just outside the table.
+    const Bytes levels = Flipped(Flipped(base, LevelTableOffset), LevelTableEnd - 1);
+    EXPECT_EQ(compare(levels).levels, (std::vector<int>{1, LevelCount}));
+    EXPECT_FALSE(compare(levels).outsideLevelTable);
+    for (const std::size_t offset : {std::size_t{0}, LevelTableOffset - 1, LevelTableEnd, GameImageSize - 1}) {
+        const GameFileDifference outside = compare(Flipped(base, offset));
+        EXPECT_TRUE(outside.levels.empty()) << offset;
+        EXPECT_TRUE(outside.outsideLevelTable) << offset;
+    }
+}
+
+} // namespace
+} // namespace tolvane

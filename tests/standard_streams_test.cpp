@@ -1,0 +1,94 @@
+// tolvane-build run as a child process, with "-" through real pipes in both
+// directions, and with a terminal as its standard output.
+
+#include "game/game_image.h"
+#include "game/level_text.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tolvane {
+namespace {
+
+using test::Bytes;
+
+test::ChildOutcome RunTool(const std::vector<std::string> &args, const std::string &input = {}, bool terminal = false)
+{
+    return test::RunChild(TOLVANE_BUILD_PROGRAM, args, input, terminal);
+}
+
+std::string Text(const Bytes &bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(StandardStreamsTest, LevelFromStandardInputGameFileToStandardOutput)
+{
+    const std::string level = test::LevelTextFor(test::SampleGrid(9));
+    GameImage expected;
+    expected.PlaceLevel(3, test::SampleGrid(9));
+    for (const char *output : {"-", "/dev/stdout"}) {
+        const test::ChildOutcome outcome = RunTool({"-l", "3=-", "-o", output}, level);
+        EXPECT_EQ(outcome.exitCode, 0) << output << ": " << outcome.err;
+        EXPECT_EQ(outcome.out, Text(test::BytesOf(expected))) << output;
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+TEST(StandardStreamsTest, PatchToStandardOutputIsThePatchToAFile)
+{
+    test::TempDir dir;
+    const std::string level = test::LevelTextFor(test::SampleGrid(9));
+    test::WriteFile(dir / "level.txt", level);
+    ASSERT_EQ(RunTool({"-l", "3=" + (dir / "level.txt"), "-p", dir / "out.bps"}).exitCode, 0);
+    const test::ChildOutcome outcome = RunTool({"-l", "3=-", "-p", "-", "-o", dir / "out.fxe"}, level);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, Text(test::ReadFile(dir / "out.bps")));
+    GameImage expected;
+    expected.PlaceLevel(3, test::SampleGrid(9));
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), test::BytesOf(expected));
+}
+
+TEST(StandardStreamsTest, ExportCheckAndShowThroughPipes)
+{
+    const test::ChildOutcome exported = RunTool({"-e", "2", "-o", "-"});
+    EXPECT_EQ(exported.exitCode, 0);
+    EXPECT_EQ(exported.out, LevelText(GameImage().Level(2), 2));
+
+    const test::ChildOutcome checked = RunTool({"--check", "-"}, exported.out);
+    EXPECT_EQ(checked.exitCode, 0);
+    EXPECT_EQ(checked.out, "standard input: ok\n");
+
+    const test::ChildOutcome shown = RunTool({"--show", "-"}, exported.out);
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(shown.out, RunTool({"--show", "2"}).out);
+}
+
+TEST(StandardStreamsTest, ShortStandardInputFailsAsAShortLevelFile)
+{
+    const test::ChildOutcome outcome = RunTool({"-l", "3=-", "-o", "-"}, "{ 1 2");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "tolvane-build: standard input: Read beyond end of file. Level file for level 03. The file "
+                           "ends after 2 of the 280 values.\n");
+}
+
+TEST(StandardStreamsTest, ATerminalGetsNoGameFileButColouredLevels)
+{
+    const test::ChildOutcome refused = RunTool({"-o", "-"}, {}, true);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(refused.err.starts_with("tolvane-build: a game file is not written to a terminal")) << refused.err;
+
+    const test::ChildOutcome shown = RunTool({"--show", "1"}, {}, true);
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_NE(shown.out.find("\x1b[38;2;"), std::string::npos);
+    EXPECT_EQ(RunTool({"--show", "1"}).out.find('\x1b'), std::string::npos);
+}
+
+} // namespace
+} // namespace tolvane
