@@ -1,6 +1,7 @@
 // The reader and the writer beside what the same work costs with nothing of
 // ours in it: each Baseline benchmark is the floor for the one named before it.
 
+#include "bench/level_files.h"
 #include "game/game_image.h"
 #include "game/game_template.h"
 #include "game/game_writer.h"
@@ -12,9 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,38 +21,16 @@
 namespace {
 
 using namespace tolvane;
+using bench::BenchDir;
+using bench::LevelFile;
 
 constexpr std::size_t PreambleSize = 64 * 1024 * 1024;
 constexpr std::size_t CopyBlockSize = 128 * 1024;
-
-// Where the benchmarks write: a folder on the disk under test, $TOLVANE_BENCH_DIR
-// or the current folder.
-std::filesystem::path BenchDir()
-{
-    const char *dir = std::getenv("TOLVANE_BENCH_DIR");
-    return dir ? dir : std::filesystem::current_path();
-}
 
 void Check(bool ok, const char *what)
 {
     if (!ok)
         throw std::runtime_error(what);
-}
-
-std::string LevelFile(const std::string &name, std::size_t preamble)
-{
-    const std::string path = (BenchDir() / name).string();
-    if (std::filesystem::exists(path) && std::filesystem::file_size(path) > preamble)
-        return path;
-    std::ofstream out(path, std::ios::binary);
-    std::string block(1024 * 1024, ' ');
-    for (std::size_t i = 0; i < block.size(); i += 64)
-        block[i] = static_cast<char>('0' + i % 10); // digits, which the preamble must ignore
-    for (std::size_t written = 0; written < preamble; written += block.size())
-        out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), preamble - written)));
-    out << LevelText(GameImage().Level(2), 2);
-    Check(static_cast<bool>(out), "cannot write the level file");
-    return path;
 }
 
 void SaveAllTenSlots(benchmark::State &state)

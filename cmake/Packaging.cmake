@@ -23,6 +23,15 @@ if(TOLVANE_BUILD_EDITOR)
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
                 RENAME tolvane-editor.png)
         endforeach()
+
+        # What software centres list. The repository's address is where it
+        # is published; the screenshot is the one in docs/.
+        set(TOLVANE_HOMEPAGE "https://github.com/tolvane/tolvane-editor")
+        set(TOLVANE_SCREENSHOT_URL "https://raw.githubusercontent.com/tolvane/tolvane-editor/main/docs/screenshot.png")
+        set(TOLVANE_RELEASE_DATE 2026-12-18)
+        set(TOLVANE_METAINFO "${CMAKE_BINARY_DIR}/io.github.tolvane.tolvane_editor.metainfo.xml")
+        configure_file(packaging/io.github.tolvane.tolvane_editor.metainfo.xml.in "${TOLVANE_METAINFO}" @ONLY)
+        install(FILES "${TOLVANE_METAINFO}" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     endif()
 endif()
 

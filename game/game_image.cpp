@@ -35,6 +35,11 @@ LevelGrid GameImage::Level(int k) const
     return grid;
 }
 
+bool GameImage::Placed(int k) const
+{
+    return placed_[EntryIndex(k)].has_value();
+}
+
 std::span<const std::uint8_t> GameImage::Entry(int k) const
 {
     const std::optional<LevelGrid> &placed = placed_[EntryIndex(k)];

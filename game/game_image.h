@@ -31,6 +31,10 @@ public:
     // The grid in level table entry k. Throws std::out_of_range as above.
     LevelGrid Level(int k) const;
 
+    // Whether a level was placed into entry k; if not, it holds the base's.
+    // Throws std::out_of_range as above.
+    bool Placed(int k) const;
+
     // The image this was made from, without the placed levels.
     std::span<const std::uint8_t, GameImageSize> Base() const noexcept { return base_; }
 

@@ -73,6 +73,10 @@ TEST(GameImageTest, PlacingAgainReplacesAndOtherEntriesStay)
     EXPECT_EQ(image.Level(3), test::SampleGrid(5));
     EXPECT_EQ(image.Level(4), test::SampleGrid(2));
     EXPECT_EQ(image.Level(5), GameImage().Level(5));
+    EXPECT_TRUE(image.Placed(3));
+    EXPECT_TRUE(image.Placed(4));
+    EXPECT_FALSE(image.Placed(5));
+    EXPECT_FALSE(GameImage().Placed(3));
 }
 
 TEST(GameImageTest, RefusesEntriesOutsideTheTable)
@@ -80,6 +84,7 @@ TEST(GameImageTest, RefusesEntriesOutsideTheTable)
     GameImage image;
     EXPECT_THROW(image.PlaceLevel(0, test::SampleGrid(0)), std::out_of_range);
     EXPECT_THROW(image.PlaceLevel(LevelCount + 1, test::SampleGrid(0)), std::out_of_range);
+    EXPECT_THROW(image.Placed(0), std::out_of_range);
     EXPECT_TRUE(std::ranges::equal(test::BytesOf(image), GameTemplate()));
 }
 

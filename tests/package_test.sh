@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the Debian package from the build in BUILD_DIR, unpacks it into a
-# scratch root and uses what it installed: the command's version and a save,
-# which must equal the build's own.
+# scratch root and uses what it installed: the software centres' entry,
+# which must be valid, the command's version and a save, which must equal the
+# build's own.
 #
 #   tests/package_test.sh BUILD_DIR LEVEL_FILE
 set -eu
@@ -19,9 +20,13 @@ dpkg -x "$package" "$scratch/unpacked"
 
 for file in usr/bin/tolvane-editor usr/bin/tolvane-build usr/share/applications/tolvane-editor.desktop \
     usr/share/icons/hicolor/32x32/apps/tolvane-editor.png usr/share/icons/hicolor/256x256/apps/tolvane-editor.png \
-    usr/share/man/man1/tolvane-build.1.gz usr/share/bash-completion/completions/tolvane-build; do
+    usr/share/man/man1/tolvane-build.1.gz usr/share/bash-completion/completions/tolvane-build \
+    usr/share/metainfo/io.github.tolvane.tolvane_editor.metainfo.xml; do
     [ -f "$scratch/unpacked/$file" ] || { echo "the package has no $file"; exit 1; }
 done
+
+appstreamcli validate --no-net "$scratch/unpacked/usr/share/metainfo/io.github.tolvane.tolvane_editor.metainfo.xml" \
+    >"$scratch/validate.log" || { cat "$scratch/validate.log"; exit 1; }
 
 "$scratch/unpacked/usr/bin/tolvane-build" --version | grep "^tolvane-build " >/dev/null
 bash -n "$scratch/unpacked/usr/share/bash-completion/completions/tolvane-build"

@@ -1,26 +1,35 @@
 #include "game/game_template.h"
 #include "game/game_writer.h"
+#include "game/level_picture.h"
 #include "platform/qt/native_path.h"
 #include "tests/support/test_support.h"
+#include "ui/qt/slot_tooltip.h"
 #include "ui/qt/startup.h"
 #include "ui/qt/unit1.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
+#include <QWindow>
 
 #include <functional>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -59,6 +68,78 @@ void Confirm(QFileDialog *dialog, const QString &path)
     Accept(dialog);
 }
 
+// What an error box showed, and where.
+struct ErrorBox {
+    QString title;
+    QString text;
+    // As the user reads it, without the invisible places to break a line.
+    QString detail;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QAbstractButton *>::size_type buttons = 0;
+    QWidget *owner = nullptr;
+    QWindow *transientParent = nullptr;
+    QRect frame;
+    QRect screen;
+    // Whether every line of every label is inside the label.
+    bool textFits = false;
+};
+
+ErrorBox Shown(QMessageBox *box)
+{
+    bool textFits = true;
+    for (const QLabel *label : box->findChildren<QLabel *>())
+        if (label->isVisible() && label->hasHeightForWidth())
+            textFits &= label->heightForWidth(label->width()) <= label->height();
+    QString detail = box->informativeText();
+    return {box->windowTitle(),
+            box->text(),
+            detail.remove(QChar(0x200B)),
+            box->icon(),
+            box->buttons().size(),
+            box->parentWidget(),
+            box->windowHandle()->transientParent(),
+            box->frameGeometry(),
+            box->screen()->availableGeometry(),
+            textFits};
+}
+
+// What a tooltip showed: its text and, where it drew one, the picture of a
+// level in it, found by its top left cell.
+struct ToolTip {
+    // Without the invisible places to break a line.
+    QString text;
+    std::optional<QImage> picture;
+};
+
+ToolTip Hover(QWidget *control, std::uint8_t topLeftCode)
+{
+    // What Qt sends once the pointer has rested on control.
+    const QPoint at(5, 5);
+    QHelpEvent help(QEvent::ToolTip, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &help);
+    ToolTip tip{QToolTip::isVisible() ? QToolTip::text().remove(QChar(0x200B)) : QString(), std::nullopt};
+    QWidget *label = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::ToolTip && window->isVisible())
+            label = window;
+    if (!label)
+        return tip;
+    const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    const auto colour = [](tolvane::Rgb rgb) { return qRgb(rgb.red, rgb.green, rgb.blue); };
+    const QRgb line = colour(tolvane::GridLineColour);
+    const QRgb cell = colour(tolvane::TileColour(topLeftCode));
+    const QSize size(tolvane::LevelColumns * tolvane::PictureCellPitch + 1,
+                     tolvane::LevelRows * tolvane::PictureCellPitch + 1);
+    for (int y = 0; y + size.height() <= shown.height(); ++y)
+        for (int x = 0; x + size.width() <= shown.width(); ++x)
+            if (shown.pixel(x, y) == line && shown.pixel(x + 1, y + 1) == cell && shown.pixel(x + 1, y) == line &&
+                shown.pixel(x, y + 1) == line) {
+                tip.picture = shown.copy(QRect(QPoint(x, y), size));
+                return tip;
+            }
+    return tip;
+}
+
 class EditorTest : public testing::Test {
 protected:
     EditorTest()
@@ -92,6 +173,21 @@ protected:
     }
 
     QString Path(const std::string &name) { return QString::fromStdString(dir / name); }
+
+    // Save as to output, which must fail, and the error box it showed.
+    ErrorBox FailedSave(const QString &output)
+    {
+        ErrorBox box;
+        OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+            OnNextModal<QMessageBox>([&](QMessageBox *shown) {
+                box = Shown(shown);
+                shown->button(QMessageBox::Ok)->click();
+            });
+            Confirm(dialog, output);
+        });
+        Click(Button(11));
+        return box;
+    }
 
     tolvane::test::TempDir dir;
     GameImage image;
@@ -133,6 +229,48 @@ TEST_F(EditorTest, StartsAsLaidOut)
     EXPECT_EQ(Button(11)->geometry(), QRect(88, 280, 89, 25));
     EXPECT_EQ(Button(11)->text(), "Save as");
     EXPECT_TRUE(Button(11)->isEnabled());
+}
+
+TEST_F(EditorTest, ScreenReadersTellEveryControlApart)
+{
+    const QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    ASSERT_NE(window, nullptr);
+    // A frame to assistive technology, not a filler.
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Tolvane Editor");
+
+    const auto spoken = [](QWidget *control) {
+        const QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+        return iface ? std::tuple{iface->role(), iface->text(QAccessible::Name), iface->text(QAccessible::Description)}
+                     : std::tuple{QAccessible::NoRole, QString(), QString()};
+    };
+    EXPECT_EQ(spoken(CheckBox(3)),
+              std::tuple(QAccessible::CheckBox, "Level 03", "Tick to place a level file of your own as level 03"));
+    EXPECT_EQ(spoken(Edit(3)), std::tuple(QAccessible::EditableText, "Path of level 03",
+                                          "The level text file placed as level 03 when the box is ticked"));
+    EXPECT_EQ(spoken(Button(3)), std::tuple(QAccessible::Button, "Open a level file for level 03",
+                                            "Choose the level text file for level 03"));
+    EXPECT_EQ(spoken(Button(11)),
+              std::tuple(QAccessible::Button, "Save as", "Write the game file with the ticked levels placed"));
+    EXPECT_EQ(std::get<1>(spoken(CheckBox(10))), "Level 10");
+
+    // Every control the user can reach has a name and a description of its
+    // own, and is among the window's children to a screen reader.
+    QSet<QString> names;
+    int reachable = 0;
+    for (QWidget *control : form.findChildren<QWidget *>()) {
+        if (!(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        ++reachable;
+        const auto [role, name, description] = spoken(control);
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_FALSE(description.isEmpty());
+        names.insert(name);
+        EXPECT_GE(window->indexOfChild(QAccessible::queryAccessibleInterface(control)), 0);
+    }
+    EXPECT_EQ(reachable, 3 * LevelCount + 1);
+    EXPECT_EQ(names.size(), reachable);
 }
 
 TEST_F(EditorTest, TabOrderRunsDownEachColumn)
@@ -177,7 +315,6 @@ TEST_F(EditorTest, TickEnablesTheSlotAndUntickKeepsItsPath)
     EXPECT_TRUE(Edit(3)->isEnabled());
     EXPECT_EQ(Edit(3)->text(), "levels/three.txt");
     EXPECT_EQ(form.Slots()[2].path, "levels/three.txt");
-    EXPECT_EQ(Edit(3)->toolTip(), "levels/three.txt");
 }
 
 TEST_F(EditorTest, OpenDialogIsSharedAndRemembersOnlyWhatIsConfirmed)
@@ -290,14 +427,6 @@ TEST_F(EditorTest, CancelledSaveWritesNothingAndReadsNoLevel)
     EXPECT_EQ(form.SaveDialog1.fileName(), "tolvane.fxe");
 }
 
-struct ErrorBox {
-    QString title;
-    QString text;
-    QString detail;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QAbstractButton *>::size_type buttons = 0;
-};
-
 TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndLeavesTheWindow)
 {
     tolvane::test::WriteFile(dir / "out.fxe", "old");
@@ -307,21 +436,7 @@ TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndLeavesTheWindow)
     tolvane::test::WriteFile(dir / "short.txt", "{\r\n1, 2, 3\r\n}\r\n");
     Edit(4)->setText(Path("short.txt"));
 
-    const auto failedSave = [&](const QString &output) {
-        ErrorBox box;
-        OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
-            OnNextModal<QMessageBox>([&](QMessageBox *shown) {
-                box = {shown->windowTitle(), shown->text(), shown->informativeText(), shown->icon(),
-                       shown->buttons().size()};
-                shown->button(QMessageBox::Ok)->click();
-            });
-            Confirm(dialog, output);
-        });
-        Click(Button(11));
-        return box;
-    };
-
-    const ErrorBox missing = failedSave(Path("out.fxe"));
+    const ErrorBox missing = FailedSave(Path("out.fxe"));
     EXPECT_EQ(missing.title, "Tolvane Editor");
     EXPECT_EQ(missing.text, "File not found.");
     EXPECT_EQ(missing.detail, "Level file for level 02:\n" + Path("missing.txt"));
@@ -333,19 +448,127 @@ TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndLeavesTheWindow)
     EXPECT_EQ(form.SaveDialog1.fileName(), Path("out.fxe"));
 
     Click(CheckBox(2));
-    const ErrorBox tooShort = failedSave(Path("out.fxe"));
+    const ErrorBox tooShort = FailedSave(Path("out.fxe"));
     EXPECT_EQ(tooShort.text, "Read beyond end of file.");
     EXPECT_EQ(tooShort.detail,
               "Level file for level 04:\n" + Path("short.txt") + "\nThe file ends after 3 of the 280 values.");
 
     Click(CheckBox(4));
-    const ErrorBox noFolder = failedSave(Path("nowhere/out.fxe"));
+    const ErrorBox noFolder = FailedSave(Path("nowhere/out.fxe"));
     EXPECT_EQ(noFolder.text, "Invalid file name.");
     EXPECT_EQ(noFolder.detail, "Game file:\n" + Path("nowhere/out.fxe"));
 
     // The window is usable after the box: a corrected save goes through.
     SaveAs(Path("out.fxe"));
     EXPECT_EQ(ReadFile(dir / "out.fxe").size(), tolvane::GameImageSize);
+}
+
+TEST_F(EditorTest, TheErrorBoxIsOwnedByTheWindowAndShownOverIt)
+{
+    // A ticked slot with an empty path: the box names the slot and says
+    // that no file was named.
+    Click(CheckBox(1));
+    const ErrorBox box = FailedSave(Path("out.fxe"));
+    EXPECT_EQ(box.text, "File not found.");
+    EXPECT_EQ(box.detail, "Level file for level 01:\nNo file was named.");
+    EXPECT_EQ(box.owner, &form);
+    EXPECT_EQ(box.transientParent, form.windowHandle());
+    EXPECT_TRUE(form.frameGeometry().contains(box.frame.center()))
+        << "box at " << box.frame.x() << "," << box.frame.y() << " " << box.frame.width() << "x" << box.frame.height();
+    EXPECT_TRUE(box.textFits);
+}
+
+TEST_F(EditorTest, ALongPathWrapsBetweenFoldersAndTheBoxStaysOnTheScreen)
+{
+    // Folders named by digits, before which a plain separator is no place
+    // to break a line.
+    const auto deepPath = [this](int folders) {
+        QString path = Path("");
+        for (int i = 0; i < folders; ++i)
+            path += QStringLiteral("%1/").arg(i, 4, 10, QChar('0'));
+        return path + "level.txt";
+    };
+    Click(CheckBox(1));
+
+    const QString deep = deepPath(40);
+    Edit(1)->setText(deep);
+    const ErrorBox wrapped = FailedSave(Path("out.fxe"));
+    EXPECT_EQ(wrapped.detail, "Level file for level 01:\n" + deep);
+    EXPECT_TRUE(wrapped.screen.contains(wrapped.frame));
+    EXPECT_TRUE(wrapped.textFits);
+
+    const QString deeper = deepPath(1000);
+    ASSERT_GE(deeper.size(), 5000);
+    Edit(1)->setText(deeper);
+    const ErrorBox shortened = FailedSave(Path("out.fxe"));
+    EXPECT_TRUE(shortened.screen.contains(shortened.frame))
+        << "box " << shortened.frame.x() << "," << shortened.frame.y() << " " << shortened.frame.width() << "x"
+        << shortened.frame.height() << " on a screen of " << shortened.screen.width() << "x"
+        << shortened.screen.height();
+    EXPECT_TRUE(shortened.textFits);
+    // The middle of the path is left out; its beginning and its file stay.
+    EXPECT_TRUE(shortened.detail.startsWith("Level file for level 01:\n" + deeper.left(200)));
+    EXPECT_TRUE(shortened.detail.endsWith("/level.txt"));
+    EXPECT_TRUE(shortened.detail.contains(QChar(0x2026)));
+}
+
+TEST_F(EditorTest, HoveringATickedSlotShowsTheLevelASaveWouldPlace)
+{
+    const tolvane::LevelGrid grid = SampleGrid(3);
+    const QString level = Level(3);
+    Click(CheckBox(3));
+    Edit(3)->setText(level);
+    const QImage expected = ToQImage(tolvane::LevelPicture(grid)).convertToFormat(QImage::Format_RGB888);
+
+    for (QWidget *control : {static_cast<QWidget *>(Edit(3)), static_cast<QWidget *>(CheckBox(3))}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const ToolTip tip = Hover(control, grid[0]);
+        EXPECT_TRUE(tip.text.contains("<b>Level 03</b>"));
+        EXPECT_TRUE(tip.text.contains(level));
+        ASSERT_TRUE(tip.picture);
+        EXPECT_EQ(*tip.picture, expected);
+        QToolTip::hideText();
+    }
+
+    // Read afresh at each hover, with the check's warnings below.
+    std::string large = "{\r\n300";
+    for (std::size_t i = 1; i < tolvane::LevelGridSize; ++i)
+        large += ", 0";
+    tolvane::test::WriteFile(platform::NativePath(level), large + "\r\n}\r\n");
+    const ToolTip warned = Hover(Edit(3), 44);
+    EXPECT_TRUE(warned.picture);
+    EXPECT_TRUE(warned.text.contains("Line 2, column 1: 300 is above 255 and is read as 44."));
+    QToolTip::hideText();
+
+    // A file that a save would fail on: the error box's texts, no picture.
+    tolvane::test::WriteFile(platform::NativePath(level), "{\r\n1, 2, 3\r\n}\r\n");
+    const ToolTip failed = Hover(Edit(3), 1);
+    EXPECT_FALSE(failed.text.contains("<img"));
+    EXPECT_TRUE(failed.text.contains("Read beyond end of file."));
+    EXPECT_TRUE(failed.text.contains("The file ends after 3 of the 280 values."));
+    QToolTip::hideText();
+    // Nothing was written beside the level file.
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"level-3.txt"});
+}
+
+TEST_F(EditorTest, HoveringAnUntickedSlotShowsTheLevelInItsEntry)
+{
+    const tolvane::LevelGrid builtIn = GameImage().Level(5);
+    const ToolTip untouched = Hover(Edit(5), builtIn[0]);
+    EXPECT_TRUE(untouched.text.contains("The built-in level"));
+    ASSERT_TRUE(untouched.picture);
+    EXPECT_EQ(*untouched.picture, ToQImage(tolvane::LevelPicture(builtIn)).convertToFormat(QImage::Format_RGB888));
+    QToolTip::hideText();
+
+    Click(CheckBox(5));
+    Edit(5)->setText(Level(5));
+    SaveAs(Path("out.fxe"));
+    Click(CheckBox(5));
+    const ToolTip placed = Hover(CheckBox(5), SampleGrid(5)[0]);
+    EXPECT_TRUE(placed.text.contains("The level placed by an earlier save"));
+    ASSERT_TRUE(placed.picture);
+    EXPECT_EQ(*placed.picture, ToQImage(tolvane::LevelPicture(SampleGrid(5))).convertToFormat(QImage::Format_RGB888));
+    QToolTip::hideText();
 }
 
 TEST_F(EditorTest, DroppedFileLandsInItsSlotWhenEnabled)

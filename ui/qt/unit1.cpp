@@ -4,12 +4,17 @@
 #include "game/messages.h"
 #include "platform/qt/error_box.h"
 #include "platform/qt/native_path.h"
+#include "ui/qt/slot_tooltip.h"
+#include "ui/slot_preview.h"
 #include "ui/window_layout.h"
 
+#include <QAccessibleWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
+#include <QHelpEvent>
 #include <QMimeData>
+#include <QToolTip>
 #include <QUrl>
 
 namespace {
@@ -96,6 +101,15 @@ private:
     }
 };
 
+// Qt takes a widget of a class it has no interface for as a client area,
+// which screen readers announce as a filler; the editor's window is a frame.
+QAccessibleInterface *FormAccessible(const QString &, QObject *object)
+{
+    if (auto *form = dynamic_cast<TForm1 *>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
@@ -103,6 +117,8 @@ TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
       OpenDialog1(platform::FileDialog::Purpose::Open, DialogTypes(layout::OpenFilter)),
       SaveDialog1(platform::FileDialog::Purpose::Save, DialogTypes(layout::SaveFilter)), image_(image)
 {
+    // Once for the program, before any screen reader can ask.
+    [[maybe_unused]] static const bool framed = (QAccessible::installFactory(FormAccessible), true);
     setObjectName("Form1");
     setWindowTitle(QString::fromLatin1(layout::EditorTitle));
     setFont(LayoutFont());
@@ -140,7 +156,8 @@ TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
         row.edit->setEnabled(false);
         row.button->setEnabled(false);
         row.edit->installEventFilter(pathDrop);
-        connect(row.edit, &QLineEdit::textChanged, row.edit, &QWidget::setToolTip);
+        row.edit->installEventFilter(this);
+        row.checkBox->installEventFilter(this);
         connect(row.checkBox, &QCheckBox::toggled, this, [this, k] { Handle([this, k] { CheckBoxClick(k); }); });
         connect(row.button, &QPushButton::clicked, this, [this, k] { Handle([this, k] { ButtonClick(k); }); });
     }
@@ -204,6 +221,28 @@ void TForm1::Button11Click()
 {
     if (SaveDialog1.Execute(this))
         tolvane::SaveGameFile(image_, platform::NativePath(SaveDialog1.fileName()), Slots());
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    for (int k = 1; k <= tolvane::LevelCount; ++k) {
+        const SlotRow &row = Row(k);
+        if (watched != row.checkBox && watched != row.edit)
+            continue;
+        QString text;
+        try {
+            text = SlotToolTip(tolvane::PreviewSlot(image_, k, Slots()[tolvane::SlotIndex(k)]));
+        } catch (const std::exception &error) {
+            // As in Handle, nothing may pass through Qt's frames; a tooltip
+            // is no place for an error box.
+            text = QString::fromLocal8Bit(error.what());
+        }
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text, static_cast<QWidget *>(watched));
+        return true;
+    }
+    return false;
 }
 
 void TForm1::Handle(const std::function<void()> &handler)

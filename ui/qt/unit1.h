@@ -47,6 +47,12 @@ public:
     platform::FileDialog OpenDialog1;
     platform::FileDialog SaveDialog1;
 
+protected:
+    // Answers a tooltip event on a slot's check box or path box with the
+    // picture of the level that the slot would place (ui/slot_preview.h),
+    // read at that moment.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Runs a handler from a signal of Qt's. An exception may not pass
     // through Qt's frames, so one that leaves handler stops here, in the

@@ -1,0 +1,41 @@
+#pragma once
+
+// A level drawn as a picture, the same in every front end: each front end
+// only turns the pixels into an image of its toolkit.
+
+#include "game/palette.h"
+#include "game/types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tolvane {
+
+// Pixels in rows from the top, each three bytes: red, green, blue.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    // The pixel x from the left, y from the top; both must lie in the image.
+    Rgb At(int x, int y) const;
+};
+
+// Cells are this many pixels apart; a line of GridLineColour lies between
+// them and around the whole grid.
+inline constexpr int PictureCellPitch = 16;
+inline constexpr Rgb GridLineColour{0, 0, 0};
+
+// The inside of one cell in the picture, without the lines around it.
+struct PixelRect {
+    int left, top, width, height;
+};
+PixelRect PictureCell(int r, int c);
+
+// The picture of grid: LevelRows rows of LevelColumns cells, each filled
+// with TileColour of its code, and the code written across its middle in
+// TextColourOn that colour, in a built-in font of digits. Every code from 0
+// to 255 fits in its cell.
+RgbImage LevelPicture(const LevelGrid &grid);
+
+} // namespace tolvane

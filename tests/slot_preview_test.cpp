@@ -1,0 +1,93 @@
+#include "ui/slot_preview.h"
+
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tolvane {
+namespace {
+
+using Notes = std::vector<std::string>;
+
+std::string Values(int count, const std::string &value)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += value + ", ";
+    return text;
+}
+
+TEST(SlotPreviewTest, WithoutAFileTheEntryShowsAndSaysWhichItIs)
+{
+    test::TempDir dir;
+    GameImage image;
+    image.PlaceLevel(4, test::SampleGrid(4));
+    // An unticked slot's path is not looked at, whatever it names.
+    const SlotPreview unticked = PreviewSlot(image, 3, {false, dir / "missing.txt"});
+    EXPECT_EQ(unticked.title, "Level 03");
+    EXPECT_EQ(unticked.source, "The built-in level");
+    EXPECT_EQ(unticked.grid, GameImage().Level(3));
+    EXPECT_EQ(unticked.notes, Notes{});
+
+    const SlotPreview placed = PreviewSlot(image, 4, {});
+    EXPECT_EQ(placed.source, "The level placed by an earlier save");
+    EXPECT_EQ(placed.grid, test::SampleGrid(4));
+    EXPECT_EQ(placed.notes, Notes{});
+
+    const SlotPreview unnamed = PreviewSlot(image, 10, {true, ""});
+    EXPECT_EQ(unnamed.title, "Level 10");
+    EXPECT_EQ(unnamed.source, "The built-in level");
+    EXPECT_EQ(unnamed.grid, GameImage().Level(10));
+    EXPECT_EQ(unnamed.notes, (Notes{"File not found.", "Level file for level 10:", "No file was named."}));
+}
+
+TEST(SlotPreviewTest, ATickedFileIsReadAsASaveReadsItAndChecked)
+{
+    test::TempDir dir;
+    const GameImage image;
+    const std::string good = dir / "good.txt";
+    test::WriteFile(good, test::LevelTextFor(test::SampleGrid(7)));
+    const SlotPreview read = PreviewSlot(image, 2, {true, good});
+    EXPECT_EQ(read.title, "Level 02");
+    EXPECT_EQ(read.source, good);
+    EXPECT_EQ(read.grid, test::SampleGrid(7));
+    EXPECT_EQ(read.notes, Notes{});
+
+    const std::string odd = dir / "odd.txt";
+    test::WriteFile(odd, "{\r\n300, 1234, " + Values(277, "0") + "}");
+    const SlotPreview warned = PreviewSlot(image, 2, {true, odd});
+    ASSERT_TRUE(warned.grid);
+    EXPECT_EQ((*warned.grid)[0], 44);
+    EXPECT_EQ((*warned.grid)[1], 123);
+    EXPECT_EQ((*warned.grid)[2], 4);
+    EXPECT_EQ(warned.notes,
+              (Notes{"Line 2, column 1: 300 is above 255 and is read as 44.",
+                     "Line 2, column 6: the 4 digits 1234 are read as 2 values, 123 and 4: a value has at most "
+                     "three digits."}));
+
+    const std::string shortFile = dir / "short.txt";
+    test::WriteFile(shortFile, "{\r\n1, 2, 3\r\n}\r\n");
+    const SlotPreview failed = PreviewSlot(image, 2, {true, shortFile});
+    EXPECT_EQ(failed.source, shortFile);
+    EXPECT_FALSE(failed.grid);
+    EXPECT_EQ(failed.notes, (Notes{"Read beyond end of file.", "Level file for level 02:", shortFile,
+                                   "The file ends after 3 of the 280 values."}));
+
+    // Nothing was written beside the files read.
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"good.txt", "odd.txt", "short.txt"}));
+}
+
+TEST(SlotPreviewTest, AFewWarningsAreShownAndTheRestCounted)
+{
+    test::TempDir dir;
+    const std::string path = dir / "large.txt";
+    test::WriteFile(path, "{\r\n" + Values(280, "999") + "}");
+    const SlotPreview preview = PreviewSlot(GameImage(), 1, {true, path});
+    ASSERT_EQ(preview.notes.size(), 6U);
+    EXPECT_EQ(preview.notes[0], "Line 2, column 1: 999 is above 255 and is read as 231.");
+    EXPECT_EQ(preview.notes[4], "Line 2, column 21: 999 is above 255 and is read as 231.");
+    EXPECT_EQ(preview.notes[5], "And 275 more warnings.");
+}
+
+} // namespace
+} // namespace tolvane
