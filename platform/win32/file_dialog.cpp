@@ -36,8 +36,10 @@ void Check(HRESULT result)
 }
 
 // COM interfaces have no virtual destructor: the object releases itself.
+#ifdef __GNUC__
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#endif
 
 // Moves the dialog, once it has a window, centred across and a third of the
 // way down its owner's monitor, as the dialog has no call that places it.
@@ -108,7 +110,9 @@ private:
     bool placed_ = false;
 };
 
+#ifdef __GNUC__
 #pragma GCC diagnostic pop
+#endif
 
 } // namespace
 
