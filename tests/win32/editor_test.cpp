@@ -317,8 +317,8 @@ TEST_F(EditorTest, OpenDialogIsSharedAndRemembersOnlyWhatIsConfirmed)
     ::GetMonitorInfoW(::MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &monitor);
     const Rect place = RectOf(first.window());
     const RECT &area = monitor.rcWork;
-    EXPECT_NEAR(place.left, area.left + (area.right - area.left - place.width) / 2, 1);
-    EXPECT_NEAR(place.top, area.top + (area.bottom - area.top - place.height) / 3, 1);
+    EXPECT_EQ(place.left, area.left + (area.right - area.left - place.width) / 2);
+    EXPECT_EQ(place.top, area.top + (area.bottom - area.top - place.height) / 3);
     first.ChooseType(1);
     EXPECT_TRUE(first.Confirm(chosen));
     Settle();

@@ -249,10 +249,20 @@ void TForm1::Scale(UINT dpi)
         ::DeleteObject(font_);
     font_ = font;
 
-    RECT frame{0, 0, scaled(layout::FormPlace.width), scaled(layout::FormPlace.height)};
+    const int width = scaled(layout::FormPlace.width);
+    const int height = scaled(layout::FormPlace.height);
+    RECT frame{0, 0, width, height};
     ::AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, dpi);
-    ::SetWindowPos(form_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto resize = [this](int frameWidth, int frameHeight) {
+        ::SetWindowPos(form_, nullptr, 0, 0, frameWidth, frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    resize(frame.right - frame.left, frame.bottom - frame.top);
+    // Where the frame drawn is not the one the system reckoned with (Wine's,
+    // at other than 96 pixels per inch), the client area is made exact.
+    RECT client{};
+    ::GetClientRect(form_, &client);
+    if (client.right != width || client.bottom != height)
+        resize(frame.right - frame.left + width - client.right, frame.bottom - frame.top + height - client.bottom);
 }
 
 void TForm1::AddTooltip(HWND edit)
