@@ -61,6 +61,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     # Without 32-bit Wine, wineboot reports a failure it has no use for; the
     # prefix is there all the same.
     timeout 300 wineboot --init >"$state/wineboot.log" 2>&1 || true
+    # The Wine server writes the new registry out when it ends.
+    timeout 60 wineserver -w || true
     [ -f "$WINEPREFIX/system.reg" ] || { cat "$state/wineboot.log"; exit 1; }
 fi
 # Debian's Wine leaves its own fonts, MS Sans Serif among them, out of a new
