@@ -12,6 +12,8 @@
 
 #include <shellapi.h>
 
+#include "platform/win32/unicode.h"
+
 // The arguments as UTF-8, which the byte-file layer takes on Windows, and a
 // standard output that writes the level text's CR LF as they are.
 static std::vector<std::string> Arguments(int, char **)
@@ -20,12 +22,8 @@ static std::vector<std::string> Arguments(int, char **)
     int count = 0;
     wchar_t **wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     std::vector<std::string> args;
-    for (int i = 1; i < count; ++i) {
-        const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string arg(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-        ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), length, nullptr, nullptr);
-        args.push_back(std::move(arg));
-    }
+    for (int i = 1; i < count; ++i)
+        args.push_back(platform::ToUtf8(wide[i]));
     ::LocalFree(wide);
     return args;
 }

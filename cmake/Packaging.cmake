@@ -1,6 +1,12 @@
-# Install layout and the Debian package.
+# Install layout and the packages: the Debian package, and on Windows a .zip
+# and an installer.
 
 include(GNUInstallDirs)
+if(WIN32)
+    # A folder of its own with the programs at its top, as Windows users
+    # expect of an unpacked .zip.
+    set(CMAKE_INSTALL_BINDIR .)
+endif()
 
 install(TARGETS tolvane-build RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(UNIX)
@@ -41,7 +47,6 @@ else()
     set(image_note "This build carries a copy of the game file supplied when it was built.")
 endif()
 
-set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolvane-editor)
 set(CPACK_PACKAGE_VENDOR "Tolvane Editor developers")
 set(CPACK_PACKAGE_CONTACT "Tolvane Editor developers <tolvane-editor@localhost>")
@@ -52,4 +57,32 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The run-time libraries, Qt's among them, as the binaries link them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+if(WIN32)
+    set(CPACK_GENERATOR ZIP NSIS)
+    # The installer script below holds quotes, which must reach it as they are.
+    set(CPACK_VERBATIM_VARIABLES ON)
+    # A 64-bit installer for 64-bit programs: it also runs where Windows (or
+    # Wine) has no 32-bit part.
+    set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+    set(CPACK_PACKAGE_FILE_NAME "tolvane-editor-${PROJECT_VERSION}-windows-x86_64")
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tolvane Editor")
+    set(CPACK_PACKAGE_EXECUTABLES tolvane-editor "Tolvane Editor")
+    set(CPACK_NSIS_DISPLAY_NAME "Tolvane Editor")
+    set(CPACK_NSIS_PACKAGE_NAME "Tolvane Editor ${PROJECT_VERSION}")
+    set(CPACK_NSIS_INSTALLED_ICON_NAME tolvane-editor.exe)
+    # The icons, and a welcome page that says which image the installer
+    # carries.
+    set(icon "${PROJECT_SOURCE_DIR}/ui/icons/tolvane-editor.ico")
+    set(CPACK_NSIS_INSTALLER_MUI_ICON_CODE "!define MUI_ICON \"${icon}\"
+!define MUI_UNICON \"${icon}\"
+!define MUI_WELCOMEPAGE_TEXT \"This installs Tolvane Editor ${PROJECT_VERSION}: tolvane-editor.exe, with an entry \
+in the Start menu, and tolvane-build.exe.$\\r$\\n$\\r$\\n${image_note}\"")
+    set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+    set(readme "${CMAKE_BINARY_DIR}/README.txt")
+    configure_file(packaging/README-windows.txt.in "${readme}" @ONLY NEWLINE_STYLE CRLF)
+    install(FILES "${readme}" DESTINATION .)
+else()
+    set(CPACK_GENERATOR DEB)
+endif()
 include(CPack)

@@ -24,7 +24,8 @@ struct Place {
     bool operator==(const Place &) const = default;
 };
 
-// Form1: the screen place of its client area, and its font.
+// Form1: where its frame stands on the screen, the size of its client area,
+// and its font.
 inline constexpr Place FormPlace{389, 151, 266, 313};
 inline constexpr char FontName[] = "MS Sans Serif";
 // Pixels at 96 pixels per inch, negative for the height of the characters

@@ -1,11 +1,14 @@
 #include "platform/io/byte_file.h"
 
 #include "platform/io/system_code.h"
+#include "platform/win32/unicode.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
+#include <utility>
 
 // Paths arrive as UTF-8 and go to the system through its wide-character
 // calls, so that every name works whatever the code page. The system's own
@@ -31,24 +34,10 @@ std::wstring Wide(const std::string &path)
 {
     if (path.find('\0') != std::string::npos)
         throw InOutError(io_code::NameRefused, path);
-    if (path.empty())
-        return {};
-    const int size = static_cast<int>(path.size());
-    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
-    if (length <= 0)
+    std::optional<std::wstring> wide = ToUtf16(path);
+    if (!wide)
         throw InOutError(io_code::NameRefused, path);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(const std::wstring &wide)
-{
-    const int size = static_cast<int>(wide.size());
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(std::max(length, 0)), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, narrow.data(), length, nullptr, nullptr);
-    return narrow;
+    return *std::move(wide);
 }
 
 // The absolute form of path, with the system's separators: ReplaceFile
@@ -109,7 +98,7 @@ SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
     if (Wide(path).empty())
         throw InOutError(io_code::PathNotFound, path);
     const std::wstring name = FullPath(Wide(path), path);
-    target_ = Narrow(name);
+    target_ = ToUtf8(name);
 
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     // Names such as NUL come back in the device namespace.
@@ -155,7 +144,7 @@ void SaveFile::Create()
                                     FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             handle_ = reinterpret_cast<std::intptr_t>(file);
-            temporary_ = Narrow(temporary);
+            temporary_ = ToUtf8(temporary);
             return;
         }
         if (::GetLastError() != ERROR_FILE_EXISTS)

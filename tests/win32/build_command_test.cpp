@@ -1,0 +1,162 @@
+#include "platform/win32/unicode.h"
+#include "tests/win32/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// tolvane-build.exe run as a program under the system, as a script on
+// Windows runs it: its arguments through the command line, its messages
+// through the standard streams, its files through the file system.
+
+namespace tolvane::win32::test {
+namespace {
+
+const std::wstring Program = HostPath(TOLVANE_BUILD_EXE);
+
+std::wstring Level(const std::wstring &name)
+{
+    return HostPath(TOLVANE_TEST_DATA_DIR "/levels/") + name;
+}
+
+// What the Linux build's tolvane-build wrote for the same arguments.
+Bytes LinuxOutput(const std::wstring &name)
+{
+    return ReadFile(HostPath(TOLVANE_LINUX_REFERENCE "/") + name);
+}
+
+// "@" in an argument or a message stands for the scratch folder.
+std::wstring Resolved(const TempDir &dir, std::wstring text)
+{
+    const std::wstring folder = dir.path().wstring();
+    for (auto at = text.find(L'@'); at != std::wstring::npos; at = text.find(L'@', at + folder.size()))
+        text.replace(at, 1, folder + L"\\");
+    return text;
+}
+
+Outcome RunIn(const TempDir &dir, std::vector<std::wstring> args)
+{
+    for (std::wstring &arg : args)
+        arg = Resolved(dir, arg);
+    return RunProgram(Program, args);
+}
+
+struct CommandCase {
+    const char *name;
+    std::vector<std::wstring> args;
+    DWORD exitCode;
+    // What the program writes to standard error, all but the line end; "@"
+    // stands for the scratch folder.
+    std::wstring firstErrorLine;
+    // Whether out.fxe is there afterwards.
+    bool writes;
+};
+
+// GoogleTest prints a case as its name.
+void PrintTo(const CommandCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const CommandCase CommandCases[] = {
+    {"Save", {L"-l", L"3=@level.txt", L"-o", L"@out.fxe"}, 0, L"", true},
+    {"ReadOnlyLevelFile", {L"-l", L"3=@read-only.txt", L"-o", L"@out.fxe"}, 0, L"", true},
+    {"NameOutsideAscii", {L"-l", L"3=@niveau-\u00e9t\u00e9-\u65e5\u672c.txt", L"-o", L"@out.fxe"}, 0, L"", true},
+    {"MissingLevelFile",
+     {L"-l", L"3=@none.txt", L"-o", L"@out.fxe"},
+     1,
+     L"tolvane-build: @none.txt: File not found. Level file for level 03.",
+     false},
+    {"MissingLevelFileOutsideAscii",
+     {L"-l", L"2=@d\u00e9j\u00e0-vu.txt", L"-o", L"@out.fxe"},
+     1,
+     L"tolvane-build: @d\u00e9j\u00e0-vu.txt: File not found. Level file for level 02.",
+     false},
+    {"MissingOutputFolder", {L"-o", L"@no\\out.fxe"}, 1, L"tolvane-build: @no\\out.fxe: Invalid file name.", false},
+    {"ReadOnlyOutput", {L"-o", L"@read-only.txt"}, 1, L"tolvane-build: @read-only.txt: Access denied.", false},
+    {"ShortLevelFile",
+     {L"-l", L"1=@short.txt", L"-o", L"@out.fxe"},
+     1,
+     L"tolvane-build: @short.txt: Read beyond end of file. Level file for level 01. The file ends after 2 of the "
+     L"280 values.",
+     false},
+    {"UnknownOption", {L"-x", L"-o", L"@out.fxe"}, 2, L"tolvane-build: unknown option '-x'", false},
+    {"SlotTooHigh",
+     {L"-l", L"11=@level.txt", L"-o", L"@out.fxe"},
+     2,
+     L"tolvane-build: --level: the level must be a number from 1 to 10, not '11'",
+     false},
+    {"NoOutput", {L"-l", L"2=@level.txt"}, 2, L"tolvane-build: no output file given (-o OUTPUT)", false},
+};
+
+class BuildCommandTest : public testing::TestWithParam<CommandCase> {
+protected:
+    BuildCommandTest()
+    {
+        const Bytes level = ReadFile(Level(L"sample-crlf.txt"));
+        const std::string text(level.begin(), level.end());
+        WriteFile(dir / L"level.txt", text);
+        WriteFile(dir / L"niveau-\u00e9t\u00e9-\u65e5\u672c.txt", text);
+        WriteFile(dir / L"read-only.txt", text);
+        ::SetFileAttributesW((dir / L"read-only.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+        WriteFile(dir / L"short.txt", "{ 1 2 }");
+    }
+
+    TempDir dir;
+};
+
+TEST_P(BuildCommandTest, ExitCodeAndMessage)
+{
+    const CommandCase &c = GetParam();
+    const Outcome outcome = RunIn(dir, c.args);
+
+    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    EXPECT_EQ(outcome.out, "");
+    const std::string expected = platform::ToUtf8(Resolved(dir, c.firstErrorLine));
+    if (c.exitCode == 0)
+        EXPECT_EQ(outcome.err, "");
+    else
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find("\r\n")), expected);
+    EXPECT_EQ(std::filesystem::exists(dir.path() / L"out.fxe"), c.writes);
+    if (c.writes) {
+        EXPECT_EQ(ReadFile(dir / L"out.fxe"), LinuxOutput(L"level-3.fxe"));
+    }
+    // A failed save leaves no temporary file behind.
+    EXPECT_EQ(dir.Names().size(), 4U + (c.writes ? 1 : 0));
+}
+
+struct CaseName {
+    std::string operator()(const testing::TestParamInfo<CommandCase> &param) const { return param.param.name; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Arguments, BuildCommandTest, testing::ValuesIn(CommandCases), CaseName());
+
+TEST(BuildCommandSaveTest, EqualsTheLinuxBuildsSave)
+{
+    TempDir dir;
+    const Outcome outcome = RunProgram(Program, {L"-l", L"3=" + Level(L"sample-crlf.txt"), L"-l",
+                                                 L"7=" + Level(L"sample-lf.txt"), L"-o", dir / L"out.fxe"});
+    ASSERT_EQ(outcome.exitCode, 0U) << outcome.err;
+    EXPECT_EQ(ReadFile(dir / L"out.fxe"), LinuxOutput(L"levels-3-7.fxe"));
+}
+
+TEST(BuildCommandExportTest, StandardOutputKeepsTheLineEnds)
+{
+    const Outcome outcome = RunProgram(Program, {L"--export", L"1"});
+    ASSERT_EQ(outcome.exitCode, 0U);
+    EXPECT_NE(outcome.out.find("{\r\n"), std::string::npos);
+    EXPECT_EQ(outcome.out.find("\r\r\n"), std::string::npos);
+    EXPECT_TRUE(outcome.out.ends_with("}\r\n"));
+}
+
+TEST(BuildCommandTest, VersionSaysWhichImageIsBuiltIn)
+{
+    const Outcome outcome = RunProgram(Program, {L"--version"});
+    EXPECT_EQ(outcome.exitCode, 0U);
+    const Bytes reference = LinuxOutput(L"version.txt");
+    EXPECT_EQ(outcome.out, std::string(reference.begin(), reference.end()));
+}
+
+} // namespace
+} // namespace tolvane::win32::test

@@ -1,0 +1,243 @@
+#include "tests/win32/driver.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+namespace tolvane::win32::test {
+namespace {
+
+// An argument as CommandLineToArgvW and the C run-time read it back.
+std::wstring Quoted(const std::wstring &arg)
+{
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos)
+        return arg;
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+PROCESS_INFORMATION Start(const std::wstring &program, const std::vector<std::wstring> &args, STARTUPINFOW &startup,
+                          bool inherit)
+{
+    std::wstring commandLine = Quoted(program);
+    for (const std::wstring &arg : args)
+        commandLine += L" " + Quoted(arg);
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, inherit, 0, nullptr, nullptr, &startup,
+                          &info))
+        throw std::runtime_error("cannot start " + std::filesystem::path(program).string());
+    return info;
+}
+
+HANDLE Inheritable(const std::wstring &path)
+{
+    SECURITY_ATTRIBUTES security{sizeof security, nullptr, TRUE};
+    return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &security, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+}
+
+std::string Content(const std::wstring &path)
+{
+    const Bytes bytes = ReadFile(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+struct WindowQuery {
+    DWORD processId;
+    const wchar_t *windowClass;
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
+{
+    auto &query = *reinterpret_cast<WindowQuery *>(lParam);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    if (processId != query.processId || !::IsWindowVisible(window) || ClassOf(window) != query.windowClass ||
+        (query.owner && ::GetWindow(window, GW_OWNER) != query.owner))
+        return TRUE;
+    query.found = window;
+    return FALSE;
+}
+
+HWND FindWindowOf(DWORD processId, const wchar_t *windowClass, HWND owner)
+{
+    WindowQuery query{processId, windowClass, owner, nullptr};
+    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
+} // namespace
+
+std::wstring HostPath(const char *path)
+{
+    std::wstring wide = L"Z:" + std::filesystem::path(path).wstring();
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    return wide;
+}
+
+TempDir::TempDir()
+{
+    std::random_device random;
+    for (;;) {
+        path_ = std::filesystem::temp_directory_path() / ("tolvane-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path_))
+            break;
+    }
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    // A file a test made read-only must go too.
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(path_, ignored))
+        ::SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::wstring> TempDir::Names() const
+{
+    std::vector<std::wstring> names;
+    for (const auto &entry : std::filesystem::directory_iterator(path_))
+        names.push_back(entry.path().filename().wstring());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void WriteFile(const std::wstring &path, const std::string &content)
+{
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << content;
+}
+
+Bytes ReadFile(const std::wstring &path)
+{
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+Outcome RunProgram(const std::wstring &program, const std::vector<std::wstring> &args)
+{
+    const TempDir streams;
+    const std::wstring outPath = streams / L"out";
+    const std::wstring errPath = streams / L"err";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = Inheritable(outPath);
+    startup.hStdError = Inheritable(errPath);
+    const PROCESS_INFORMATION info = Start(program, args, startup, true);
+    ::CloseHandle(startup.hStdOutput);
+    ::CloseHandle(startup.hStdError);
+    DWORD exitCode = STILL_ACTIVE;
+    if (::WaitForSingleObject(info.hProcess, static_cast<DWORD>(Patience.count())) == WAIT_OBJECT_0)
+        ::GetExitCodeProcess(info.hProcess, &exitCode);
+    else
+        ::TerminateProcess(info.hProcess, 1);
+    ::CloseHandle(info.hThread);
+    ::CloseHandle(info.hProcess);
+    return {exitCode, Content(outPath), Content(errPath)};
+}
+
+Process::Process(const std::wstring &program)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    info_ = Start(program, {}, startup, false);
+    ::WaitForInputIdle(info_.hProcess, static_cast<DWORD>(Patience.count()));
+}
+
+Process::~Process()
+{
+    if (::WaitForSingleObject(info_.hProcess, 0) != WAIT_OBJECT_0)
+        ::TerminateProcess(info_.hProcess, 1);
+    ::CloseHandle(info_.hThread);
+    ::CloseHandle(info_.hProcess);
+}
+
+DWORD Process::Wait()
+{
+    DWORD exitCode = STILL_ACTIVE;
+    if (::WaitForSingleObject(info_.hProcess, static_cast<DWORD>(Patience.count())) == WAIT_OBJECT_0)
+        ::GetExitCodeProcess(info_.hProcess, &exitCode);
+    return exitCode;
+}
+
+bool WaitUntil(const std::function<bool()> &ready)
+{
+    const auto end = std::chrono::steady_clock::now() + Patience;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+HWND WaitForWindow(DWORD processId, const wchar_t *windowClass, HWND owner)
+{
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindWindowOf(processId, windowClass, owner)) != nullptr; });
+    return found;
+}
+
+bool WaitForNoWindow(DWORD processId, const wchar_t *windowClass)
+{
+    return WaitUntil([&] { return FindWindowOf(processId, windowClass, nullptr) == nullptr; });
+}
+
+std::wstring TextOf(HWND window)
+{
+    const auto length = static_cast<std::size_t>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[256] = {};
+    return std::wstring(name, static_cast<std::size_t>(::GetClassNameW(window, name, 256)));
+}
+
+RECT PlaceOf(HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    if (HWND parent = ::GetAncestor(window, GA_PARENT); parent && parent != ::GetDesktopWindow())
+        ::MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT *>(&rect), 2);
+    return rect;
+}
+
+HWND FocusOf(DWORD threadId)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(threadId, &info) ? info.hwndFocus : nullptr;
+}
+
+std::vector<HWND> ChildrenOf(HWND window)
+{
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
+}
+
+} // namespace tolvane::win32::test

@@ -1,0 +1,99 @@
+#pragma once
+
+// What the tests of the Windows programs share: scratch folders, programs
+// started and waited for, and the windows of another process found and
+// read through the system's messages, as a user's tools would.
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tolvane::win32::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// How long a step of another program may take: Wine is slow at times, but a
+// test that waits for ever tells nothing.
+inline constexpr std::chrono::milliseconds Patience{20000};
+
+// A path of the build machine's, as Wine's drive Z: reaches it.
+std::wstring HostPath(const char *path);
+
+// A fresh folder in the system's folder for temporary files, removed with
+// everything in it at the end of scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::filesystem::path &path() const { return path_; }
+    std::wstring operator/(const std::wstring &name) const { return (path_ / name).wstring(); }
+    // The names in the folder, sorted.
+    std::vector<std::wstring> Names() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+void WriteFile(const std::wstring &path, const std::string &content);
+Bytes ReadFile(const std::wstring &path);
+
+// What a finished program left: its exit code and its two output streams.
+struct Outcome {
+    DWORD exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs program with args, quoted as the system's argument parser takes
+// them, and waits for it to end.
+Outcome RunProgram(const std::wstring &program, const std::vector<std::wstring> &args);
+
+// A program started and left running; ended at the end of scope if it has
+// not ended by then.
+class Process {
+public:
+    explicit Process(const std::wstring &program);
+    ~Process();
+    Process(const Process &) = delete;
+    Process &operator=(const Process &) = delete;
+
+    DWORD id() const { return info_.dwProcessId; }
+    DWORD threadId() const { return info_.dwThreadId; }
+    // Waits for the end; returns its exit code, or STILL_ACTIVE when it has
+    // not ended in time.
+    DWORD Wait();
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
+// Asks until ready says yes or the patience is used up; returns its last
+// answer.
+bool WaitUntil(const std::function<bool()> &ready);
+
+// A visible top-level window of the process with the given class, and
+// owned by owner when one is given; nothing when there is none in time.
+HWND WaitForWindow(DWORD processId, const wchar_t *windowClass, HWND owner = nullptr);
+// Whether the process has no visible window of that class any more.
+bool WaitForNoWindow(DWORD processId, const wchar_t *windowClass);
+
+// Read through the window's own messages, which cross processes.
+std::wstring TextOf(HWND window);
+std::wstring ClassOf(HWND window);
+// A window's rectangle in its parent's client pixels; a top-level window's
+// on the screen.
+RECT PlaceOf(HWND window);
+// The window with the keyboard focus in the thread's input.
+HWND FocusOf(DWORD threadId);
+// The children of a window in their order, which is the order Tab runs in.
+std::vector<HWND> ChildrenOf(HWND window);
+
+} // namespace tolvane::win32::test

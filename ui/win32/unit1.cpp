@@ -1,0 +1,359 @@
+#include "ui/win32/unit1.h"
+
+#include "game/game_writer.h"
+#include "game/messages.h"
+#include "platform/win32/error_box.h"
+#include "platform/win32/unicode.h"
+#include "ui/win32/control_ids.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
+#include <shellapi.h>
+
+namespace {
+
+namespace layout = tolvane::layout;
+namespace win32 = tolvane::win32;
+using layout::SlotControl;
+
+constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD FormExStyle = WS_EX_TOOLWINDOW;
+constexpr UINT LayoutDpi = USER_DEFAULT_SCREEN_DPI;
+
+std::wstring Wide(const std::string &text)
+{
+    return platform::ToUtf16(text).value_or(L"");
+}
+
+std::wstring TextOf(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::vector<platform::FileDialog::FileType> DialogTypes(const char *filter)
+{
+    std::vector<platform::FileDialog::FileType> types;
+    for (const layout::FileType &type : layout::FileTypes(filter))
+        types.push_back({Wide(type.description), Wide(type.patterns)});
+    return types;
+}
+
+HWND Control(HWND parent, const wchar_t *kind, const std::string &caption, DWORD style, int id, DWORD exStyle = 0)
+{
+    return ::CreateWindowExW(exStyle, kind, Wide(caption).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+}
+
+// What a screen reader says of a control, where the control's own caption
+// would say too little ("Open" of which level?).
+void Annotate(IAccPropServices *services, HWND control, const std::string &name, const std::string &description)
+{
+    if (!services)
+        return;
+    std::wstring wide = Wide(name);
+    if (!name.empty())
+        services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, wide.data());
+    wide = Wide(description);
+    services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                             wide.data());
+}
+
+// A path box takes a file dropped on it from Explorer; the form decides.
+LRESULT CALLBACK PathBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form)
+{
+    if (message == WM_DROPFILES) {
+        ::SendMessageW(reinterpret_cast<TForm1 *>(form)->Handle(), WM_DROPFILES, wParam,
+                       reinterpret_cast<LPARAM>(edit));
+        return 0;
+    }
+    return ::DefSubclassProc(edit, message, wParam, lParam);
+}
+
+} // namespace
+
+TForm1::TForm1(platform::Application &application, tolvane::GameImage &image)
+    : OpenDialog1(platform::FileDialog::Purpose::Open, DialogTypes(layout::OpenFilter)),
+      SaveDialog1(platform::FileDialog::Purpose::Save, DialogTypes(layout::SaveFilter)), image_(image)
+{
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = win32::FormClass;
+    ::RegisterClassExW(&windowClass);
+    form_ = ::CreateWindowExW(FormExStyle, win32::FormClass, Wide(layout::EditorTitle).c_str(), FormStyle,
+                              layout::FormPlace.left, layout::FormPlace.top, 0, 0, application.Handle(), nullptr,
+                              instance, this);
+
+    Label1 = Control(form_, L"STATIC", layout::Labels[0].caption, SS_LEFT | SS_NOPREFIX, win32::LabelId(1));
+    Label2 = Control(form_, L"STATIC", layout::Labels[1].caption, SS_LEFT | SS_NOPREFIX, win32::LabelId(2));
+
+    // The dialog manager tabs in the order the controls were made: down the
+    // check boxes, the path boxes, the Open buttons, then Save as.
+    for (SlotControl control : layout::SlotControls) {
+        for (int k = 1; k <= tolvane::LevelCount; ++k) {
+            SlotRow &row = rows_[tolvane::SlotIndex(k)];
+            const std::string caption = layout::SlotCaptionOf(control, k);
+            const int id = win32::ControlId(control, k);
+            switch (control) {
+            case SlotControl::CheckBox:
+                row.checkBox = Control(form_, WC_BUTTONW, caption, BS_AUTOCHECKBOX | WS_TABSTOP, id);
+                break;
+            case SlotControl::Edit:
+                row.edit =
+                    Control(form_, WC_EDITW, caption, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, id, WS_EX_CLIENTEDGE);
+                // No limit of its own: a path is as long as the file system lets it be.
+                ::SendMessageW(row.edit, EM_SETLIMITTEXT, 0, 0);
+                ::SetWindowSubclass(row.edit, PathBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
+                AddTooltip(row.edit);
+                break;
+            case SlotControl::Button:
+                row.button = Control(form_, WC_BUTTONW, caption, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, id);
+                break;
+            }
+        }
+    }
+    Button11 = Control(form_, WC_BUTTONW, layout::SaveAsCaption, BS_PUSHBUTTON | WS_TABSTOP, win32::SaveAsId);
+
+    IAccPropServices *services = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                  reinterpret_cast<void **>(&services))))
+        services = nullptr;
+    for (int k = 1; k <= tolvane::LevelCount; ++k)
+        for (SlotControl control : layout::SlotControls)
+            Annotate(services, Row(k).control(control), layout::AccessibleName(control, k),
+                     layout::AccessibleDescription(control, k));
+    Annotate(services, Button11, {}, layout::SaveAsDescription);
+    if (services)
+        services->Release();
+
+    SaveDialog1.setFileName(Wide(layout::SaveFileName));
+    focus_ = Row(1).checkBox;
+    Scale(::GetDpiForWindow(form_));
+}
+
+TForm1::~TForm1()
+{
+    if (form_)
+        ::DestroyWindow(form_);
+    if (font_)
+        ::DeleteObject(font_);
+}
+
+void TForm1::Show()
+{
+    ::ShowWindow(form_, SW_SHOWNORMAL);
+    ::SetFocus(focus_);
+}
+
+HWND TForm1::SlotRow::control(SlotControl kind) const
+{
+    switch (kind) {
+    case SlotControl::CheckBox:
+        return checkBox;
+    case SlotControl::Edit:
+        return edit;
+    case SlotControl::Button:
+        return button;
+    }
+    return nullptr;
+}
+
+tolvane::LevelSlots TForm1::Slots() const
+{
+    tolvane::LevelSlots slots;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        slots[i] = {::SendMessageW(rows_[i].checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED,
+                    platform::ToUtf8(TextOf(rows_[i].edit))};
+    return slots;
+}
+
+void TForm1::CheckBoxClick(int k)
+{
+    const SlotRow &row = Row(k);
+    const bool ticked = ::SendMessageW(row.checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    ::EnableWindow(row.edit, ticked);
+    ::EnableWindow(row.button, ticked);
+    ::DragAcceptFiles(row.edit, ticked);
+}
+
+void TForm1::ButtonClick(int k)
+{
+    if (OpenDialog1.Execute(form_))
+        ::SetWindowTextW(Row(k).edit, OpenDialog1.fileName().c_str());
+}
+
+void TForm1::Button11Click()
+{
+    if (SaveDialog1.Execute(form_))
+        tolvane::SaveGameFile(image_, platform::ToUtf8(SaveDialog1.fileName()), Slots());
+}
+
+void TForm1::Handle(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const platform::InOutError &error) {
+        const tolvane::FailureReport report = tolvane::DescribeFailure(error);
+        platform::ShowErrorBox(form_, layout::EditorTitle, report.text, tolvane::ErrorBoxDetail(report));
+    } catch (const std::exception &error) {
+        platform::ShowErrorBox(form_, layout::EditorTitle, error.what(), {});
+    }
+}
+
+void TForm1::Command(int id)
+{
+    for (int k = 1; k <= tolvane::LevelCount; ++k) {
+        if (id == win32::ControlId(SlotControl::CheckBox, k))
+            Handle([this, k] { CheckBoxClick(k); });
+        else if (id == win32::ControlId(SlotControl::Button, k))
+            Handle([this, k] { ButtonClick(k); });
+    }
+    if (id == win32::SaveAsId)
+        Handle([this] { Button11Click(); });
+}
+
+void TForm1::Scale(UINT dpi)
+{
+    const auto scaled = [dpi](int pixels) { return ::MulDiv(pixels, static_cast<int>(dpi), LayoutDpi); };
+    const auto place = [&scaled](HWND control, layout::Place at) {
+        ::SetWindowPos(control, nullptr, scaled(at.left), scaled(at.top), scaled(at.width), scaled(at.height),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+
+    HFONT font = ::CreateFontW(scaled(layout::FontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                               Wide(layout::FontName).c_str());
+    const auto setFont = [font](HWND control) {
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    };
+
+    place(Label1, layout::Labels[0].place);
+    place(Label2, layout::Labels[1].place);
+    setFont(Label1);
+    setFont(Label2);
+    for (int k = 1; k <= tolvane::LevelCount; ++k) {
+        for (SlotControl control : layout::SlotControls) {
+            place(Row(k).control(control), layout::SlotPlace(control, k));
+            setFont(Row(k).control(control));
+        }
+    }
+    place(Button11, layout::SaveAsPlace);
+    setFont(Button11);
+    if (font_)
+        ::DeleteObject(font_);
+    font_ = font;
+
+    const int width = scaled(layout::FormPlace.width);
+    const int height = scaled(layout::FormPlace.height);
+    RECT frame{0, 0, width, height};
+    ::AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, dpi);
+    const auto resize = [this](int frameWidth, int frameHeight) {
+        ::SetWindowPos(form_, nullptr, 0, 0, frameWidth, frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    resize(frame.right - frame.left, frame.bottom - frame.top);
+    // Where the frame drawn is not the one the system reckoned with (Wine's,
+    // at other than 96 pixels per inch), the client area is made exact.
+    RECT client{};
+    ::GetClientRect(form_, &client);
+    if (client.right != width || client.bottom != height)
+        resize(frame.right - frame.left + width - client.right, frame.bottom - frame.top + height - client.bottom);
+}
+
+void TForm1::AddTooltip(HWND edit)
+{
+    if (!tooltip_) {
+        tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                     0, 0, 0, 0, form_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        // A long path is wrapped at the width of a screen, not cut.
+        ::SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, ::GetSystemMetrics(SM_CXSCREEN));
+    }
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = form_;
+    tool.uId = reinterpret_cast<UINT_PTR>(edit);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TForm1::Dropped(HDROP drop, HWND edit)
+{
+    // One file, onto a path box that takes it: the box's check box is ticked.
+    if (::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1 && ::IsWindowEnabled(edit)) {
+        std::wstring path(::DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+        path.resize(::DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+        ::SetWindowTextW(edit, path.c_str());
+    }
+    ::DragFinish(drop);
+}
+
+LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto *form = static_cast<TForm1 *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        form->form_ = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto *form = reinterpret_cast<TForm1 *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    return form ? form->Message(window, message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TForm1::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        // Enter and Esc come as IDOK and IDCANCEL, which no control has.
+        if (HIWORD(wParam) == BN_CLICKED)
+            Command(LOWORD(wParam));
+        return 0;
+    case DM_GETDEFID: {
+        // Enter clicks the button that has the focus, and nothing elsewhere:
+        // no button is the default.
+        HWND focus = ::GetFocus();
+        const int id = ::GetDlgCtrlID(focus);
+        const bool button =
+            focus && ::GetParent(focus) == form_ && (::GetWindowLongW(focus, GWL_STYLE) & BS_TYPEMASK) == BS_PUSHBUTTON;
+        return button ? MAKELRESULT(id, DC_HASDEFID) : 0;
+    }
+    case WM_ACTIVATE:
+        // The focus comes back to the control that had it.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (HWND focus = ::GetFocus(); focus && ::GetParent(focus) == form_)
+                focus_ = focus;
+        } else if (focus_) {
+            ::SetFocus(focus_);
+        }
+        return 0;
+    case WM_NOTIFY:
+        if (auto *info = reinterpret_cast<NMTTDISPINFOW *>(lParam);
+            info->hdr.hwndFrom == tooltip_ && info->hdr.code == TTN_GETDISPINFOW) {
+            tip_ = TextOf(reinterpret_cast<HWND>(info->hdr.idFrom));
+            info->lpszText = tip_.data();
+        }
+        return 0;
+    case WM_DROPFILES:
+        Dropped(reinterpret_cast<HDROP>(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_DPICHANGED: {
+        const RECT &suggested = *reinterpret_cast<const RECT *>(lParam);
+        ::SetWindowPos(form_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Scale(HIWORD(wParam));
+        return 0;
+    }
+    case WM_CLOSE:
+        ::DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        form_ = nullptr;
+        ::PostQuitMessage(0);
+        return 0;
+    default:
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "game/game_image.h"
+#include "game/types.h"
+#include "platform/win32/application.h"
+#include "platform/win32/file_dialog.h"
+#include "ui/window_layout.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+// The editor's one window, on the Win32 API: a tool window with ten level
+// slots, each a check box that selects it, a path box for its level file and
+// an Open button, and Save as, laid out as ui/window_layout.h says and
+// scaled by its monitor's pixels per inch.
+class TForm1 {
+public:
+    // Makes the window, owned by application's, at its place, hidden; saves
+    // write image, which the window changes only through saves.
+    TForm1(platform::Application &application, tolvane::GameImage &image);
+    ~TForm1();
+    TForm1(const TForm1 &) = delete;
+    TForm1 &operator=(const TForm1 &) = delete;
+
+    HWND Handle() const { return form_; }
+    // Shows the window with the focus on CheckBox1.
+    void Show();
+
+    // The ten slots as the window holds them: ticked or not, and the text of
+    // the path box as UTF-8.
+    tolvane::LevelSlots Slots() const;
+
+    // The handlers of the layout's controls; those of the slots are written
+    // once, for slot k. What they throw is shown in the error box.
+    void CheckBoxClick(int k);
+    void ButtonClick(int k);
+    void Button11Click();
+
+    struct SlotRow {
+        HWND checkBox;
+        HWND edit;
+        HWND button;
+
+        HWND control(tolvane::layout::SlotControl kind) const;
+    };
+    const SlotRow &Row(int k) const { return rows_[tolvane::SlotIndex(k)]; }
+
+    HWND Label1 = nullptr;
+    HWND Label2 = nullptr;
+    HWND Button11 = nullptr;
+    platform::FileDialog OpenDialog1;
+    platform::FileDialog SaveDialog1;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Command(int id);
+    // Runs a handler from the window procedure. An exception may not pass
+    // through the system's frames, so one that leaves handler stops here, in
+    // the error box, and the window goes on.
+    void Handle(const std::function<void()> &handler);
+    // Places the controls and sets their font for dpi pixels per inch.
+    void Scale(UINT dpi);
+    void AddTooltip(HWND edit);
+    void Dropped(HDROP drop, HWND edit);
+
+    tolvane::GameImage &image_;
+    HWND form_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HFONT font_ = nullptr;
+    // The control that had the focus when the window was last deactivated.
+    HWND focus_ = nullptr;
+    // The tooltip's text while it is shown.
+    std::wstring tip_;
+    std::array<SlotRow, tolvane::LevelCount> rows_{};
+};
