@@ -87,7 +87,7 @@ const CommandCase CommandCases[] = {
      2,
      L"tolvane-build: --level: the level must be a number from 1 to 10, not '11'",
      false},
-    {"NoOutput", {L"-l", L"2=@level.txt"}, 2, L"tolvane-build: no output file given (-o OUTPUT)", false},
+    {"NoOutput", {L"-l", L"2=@level.txt"}, 2, L"tolvane-build: no output file given (-o OUTPUT or -p PATCH)", false},
 };
 
 class BuildCommandTest : public testing::TestWithParam<CommandCase> {
@@ -148,6 +148,74 @@ TEST(BuildCommandExportTest, StandardOutputKeepsTheLineEnds)
     EXPECT_NE(outcome.out.find("{\r\n"), std::string::npos);
     EXPECT_EQ(outcome.out.find("\r\r\n"), std::string::npos);
     EXPECT_TRUE(outcome.out.ends_with("}\r\n"));
+}
+
+// What the program printed, with "FILE" for the path of file and the line
+// ends of Windows as Linux has them.
+std::string Printed(const std::string &out, const std::wstring &file = {})
+{
+    const std::string path = platform::ToUtf8(file);
+    std::string printed;
+    for (std::size_t i = 0; i < out.size();) {
+        if (!path.empty() && out.compare(i, path.size(), path) == 0) {
+            printed += "FILE";
+            i += path.size();
+        } else if (out.compare(i, 2, "\r\n") == 0) {
+            printed += '\n';
+            i += 2;
+        } else {
+            printed += out[i++];
+        }
+    }
+    return printed;
+}
+
+TEST(BuildCommandPatchTest, PatchesEqualTheLinuxBuilds)
+{
+    TempDir dir;
+    for (const std::wstring name : {L"level-3.bps", L"level-3.ips"}) {
+        const Outcome outcome = RunProgram(Program, {L"-l", L"3=" + Level(L"sample-crlf.txt"), L"-p", dir / name});
+        ASSERT_EQ(outcome.exitCode, 0U) << outcome.err;
+        EXPECT_EQ(ReadFile(dir / name), LinuxOutput(name)) << platform::ToUtf8(name);
+    }
+}
+
+TEST(BuildCommandFromTest, PlacesIntoTheGivenGameFile)
+{
+    TempDir dir;
+    const std::wstring base = HostPath(TOLVANE_LINUX_REFERENCE "/level-3.fxe");
+    const Outcome outcome =
+        RunProgram(Program, {L"--from", base, L"-l", L"7=" + Level(L"sample-lf.txt"), L"-o", dir / L"out.fxe"});
+    ASSERT_EQ(outcome.exitCode, 0U) << outcome.err;
+    EXPECT_EQ(ReadFile(dir / L"out.fxe"), LinuxOutput(L"levels-3-7.fxe"));
+
+    const std::wstring game = HostPath(TOLVANE_LINUX_REFERENCE "/levels-3-7.fxe");
+    const Outcome info = RunProgram(Program, {L"--info", game});
+    EXPECT_EQ(info.exitCode, 0U);
+    const Bytes reference = LinuxOutput(L"info.txt");
+    EXPECT_EQ(Printed(info.out, game), std::string(reference.begin(), reference.end()));
+}
+
+TEST(BuildCommandCheckTest, ShowAndCheckPrintWhatLinuxPrints)
+{
+    const Outcome show = RunProgram(Program, {L"--show", L"3"});
+    EXPECT_EQ(show.exitCode, 0U);
+    const Bytes rows = LinuxOutput(L"show-3.txt");
+    EXPECT_EQ(Printed(show.out), std::string(rows.begin(), rows.end()));
+
+    const std::wstring file = HostPath(TOLVANE_LINUX_REFERENCE "/warnings.txt");
+    const Outcome check = RunProgram(Program, {L"--check", file});
+    EXPECT_EQ(check.exitCode, 1U);
+    const Bytes said = LinuxOutput(L"check.txt");
+    EXPECT_EQ(Printed(check.out, file), std::string(said.begin(), said.end()));
+}
+
+TEST(BuildCommandStreamsTest, LevelFromStandardInputGameFileToStandardOutput)
+{
+    const Outcome outcome = RunProgram(Program, {L"-l", L"3=-", L"-o", L"-"}, Level(L"sample-crlf.txt"));
+    ASSERT_EQ(outcome.exitCode, 0U) << outcome.err;
+    const Bytes expected = LinuxOutput(L"level-3.fxe");
+    EXPECT_EQ(outcome.out, std::string(expected.begin(), expected.end()));
 }
 
 TEST(BuildCommandTest, VersionSaysWhichImageIsBuiltIn)

@@ -130,7 +130,7 @@ Bytes ReadFile(const std::wstring &path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-Outcome RunProgram(const std::wstring &program, const std::vector<std::wstring> &args)
+Outcome RunProgram(const std::wstring &program, const std::vector<std::wstring> &args, const std::wstring &input)
 {
     const TempDir streams;
     const std::wstring outPath = streams / L"out";
@@ -138,10 +138,15 @@ Outcome RunProgram(const std::wstring &program, const std::vector<std::wstring> 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    SECURITY_ATTRIBUTES security{sizeof security, nullptr, TRUE};
+    startup.hStdInput = input.empty() ? ::GetStdHandle(STD_INPUT_HANDLE)
+                                      : ::CreateFileW(input.c_str(), GENERIC_READ, FILE_SHARE_READ, &security,
+                                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     startup.hStdOutput = Inheritable(outPath);
     startup.hStdError = Inheritable(errPath);
     const PROCESS_INFORMATION info = Start(program, args, startup, true);
+    if (!input.empty())
+        ::CloseHandle(startup.hStdInput);
     ::CloseHandle(startup.hStdOutput);
     ::CloseHandle(startup.hStdError);
     DWORD exitCode = STILL_ACTIVE;

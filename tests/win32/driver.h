@@ -53,8 +53,9 @@ struct Outcome {
 };
 
 // Runs program with args, quoted as the system's argument parser takes
-// them, and waits for it to end.
-Outcome RunProgram(const std::wstring &program, const std::vector<std::wstring> &args);
+// them, with the file input, if named, as its standard input, and waits for
+// it to end.
+Outcome RunProgram(const std::wstring &program, const std::vector<std::wstring> &args, const std::wstring &input = {});
 
 // A program started and left running; ended at the end of scope if it has
 // not ended by then.

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Writes what the Linux build's tolvane-build prints and saves, for the
-# Windows build's tests to compare with:
+# Windows build's tests to compare with; FILE stands for a file's path in
+# what it prints:
 #
 #   tests/win32/linux-reference.sh LINUX_TOLVANE_BUILD LEVELS_DIR OUT_DIR
 set -eu
@@ -15,3 +16,9 @@ mkdir -p "$out"
 "$program" -l 3="$levels/sample-crlf.txt" -o "$out/level-3.fxe"
 "$program" -l 3="$levels/sample-crlf.txt" -l 7="$levels/sample-lf.txt" -o "$out/levels-3-7.fxe"
 "$program" --version >"$out/version.txt"
+"$program" -l 3="$levels/sample-crlf.txt" -p "$out/level-3.bps"
+"$program" -l 3="$levels/sample-crlf.txt" -p "$out/level-3.ips"
+"$program" --info "$out/levels-3-7.fxe" | sed "s|^$out/levels-3-7.fxe|FILE|" >"$out/info.txt"
+"$program" --show 3 >"$out/show-3.txt"
+printf 'warnings {\n1234 300\n' >"$out/warnings.txt"
+"$program" --check "$out/warnings.txt" | sed "s|$out/warnings.txt|FILE|" >"$out/check.txt" || true
