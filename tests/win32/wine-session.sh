@@ -41,17 +41,18 @@ stop
 if [ -n "${DISPLAY:-}" ]; then
     echo "$DISPLAY" >"$state/display"
 else
-    for number in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
-    done
-    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
+    # Xvfb picks a display that no server holds, also one whose socket files
+    # are out of sight (in another root, say), and writes its number.
+    rm -f "$state/display-number"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 \
+        3>"$state/display-number" &
     echo $! >"$state/xvfb.pid"
-    for _ in $(seq 50); do
-        [ -e "/tmp/.X11-unix/X$number" ] && break
+    for _ in $(seq 100); do
+        [ -s "$state/display-number" ] && break
         sleep 0.1
     done
-    [ -e "/tmp/.X11-unix/X$number" ] || { echo "Xvfb did not start:"; cat "$state/xvfb.log"; exit 1; }
-    echo ":$number" >"$state/display"
+    [ -s "$state/display-number" ] || { echo "Xvfb did not start:"; cat "$state/xvfb.log"; exit 1; }
+    echo ":$(cat "$state/display-number")" >"$state/display"
 fi
 DISPLAY=$(cat "$state/display")
 export DISPLAY
