@@ -70,7 +70,7 @@ private:
     void Scale(UINT dpi);
     void AddTooltip(HWND control);
     static LRESULT CALLBACK TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR form);
+                                        DWORD_PTR data);
     // Makes tip_ for the slot of control, reading its level file now.
     void OpenTip(HWND control);
     // Gives the tooltip, about to be placed by pos, the room that tip_ takes.
