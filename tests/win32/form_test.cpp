@@ -1,5 +1,7 @@
 #include "game/game_image.h"
+#include "game/level_picture.h"
 #include "platform/win32/application.h"
+#include "tests/win32/driver.h"
 #include "ui/win32/control_ids.h"
 #include "ui/win32/unit1.h"
 
@@ -8,29 +10,70 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 // TForm1 made in the test's own process, for what another process cannot
-// hand it: a dropped file, the tooltip's text, a change of monitor.
+// hand it or read from it: a dropped file, the tooltip's text and pixels, a
+// change of monitor.
 
 namespace tolvane::win32::test {
 namespace {
 
 using layout::SlotControl;
 
+// A level with a code of every size, none of them a built-in level's 0 at
+// the top left, and its text as an author writes it.
+LevelGrid TestGrid()
+{
+    LevelGrid grid{};
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        grid[i] = static_cast<std::uint8_t>(i * 11 + 1);
+    return grid;
+}
+
+std::string LevelText(const LevelGrid &grid)
+{
+    std::string text = "A test level\r\n{\r\n";
+    for (int r = 0; r < LevelRows; ++r) {
+        for (int c = 0; c < LevelColumns; ++c)
+            text += std::to_string(grid[CellIndex(r, c)]) + ", ";
+        text += "\r\n";
+    }
+    return text + "}\r\n";
+}
+
+// A tooltip as it showed on the screen.
+struct ShownTip {
+    std::wstring text;
+    RECT place;
+    RgbImage pixels;
+};
+
+// Whether picture lies in shown somewhere, each of its pixels drawn as a
+// square of scale by scale.
+bool Shows(const RgbImage &shown, const RgbImage &picture, int scale)
+{
+    const auto matchesAt = [&](int left, int top) {
+        for (int y = 0; y < picture.height * scale; ++y)
+            for (int x = 0; x < picture.width * scale; ++x)
+                if (shown.At(left + x, top + y) != picture.At(x / scale, y / scale))
+                    return false;
+        return true;
+    };
+    for (int top = 0; top + picture.height * scale <= shown.height; ++top)
+        for (int left = 0; left + picture.width * scale <= shown.width; ++left)
+            if (matchesAt(left, top))
+                return true;
+    return false;
+}
+
 class FormTest : public testing::Test {
 protected:
     FormTest() { form.Show(); }
 
     HWND Edit(int k) const { return form.Row(k).edit; }
-
-    static std::wstring TextOf(HWND window)
-    {
-        wchar_t text[1024] = {};
-        ::GetWindowTextW(window, text, 1024);
-        return text;
-    }
 
     // What Explorer hands a window that a file is dropped on.
     static void Drop(HWND target, const std::wstring &path)
@@ -45,6 +88,84 @@ protected:
         ::SendMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
     }
 
+    // Handles the form's messages and the tooltip's timers until ready says yes.
+    static bool Pump(const std::function<bool()> &ready)
+    {
+        return WaitUntil([&ready] {
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+            return ready();
+        });
+    }
+
+    static HWND Tooltip()
+    {
+        HWND tooltip = nullptr;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND window, LPARAM found) {
+                wchar_t name[64] = {};
+                ::GetClassNameW(window, name, 64);
+                if (std::wstring(name) != TOOLTIPS_CLASSW)
+                    return TRUE;
+                *reinterpret_cast<HWND *>(found) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&tooltip));
+        return tooltip;
+    }
+
+    // Rests the pointer on control until its tooltip shows, reads the
+    // tooltip off the screen, and moves the pointer away until it closes.
+    ShownTip Hover(HWND control) const
+    {
+        HWND tooltip = Tooltip();
+        RECT place{};
+        ::GetWindowRect(control, &place);
+        ::SetCursorPos(place.left + 4, place.top + 4);
+        ShownTip tip{};
+        if (!tooltip || !Pump([tooltip] { return ::IsWindowVisible(tooltip) != FALSE; })) {
+            ADD_FAILURE() << "no tooltip showed";
+            return tip;
+        }
+        ::UpdateWindow(tooltip);
+        tip.text = TextOf(tooltip);
+        ::GetWindowRect(tooltip, &tip.place);
+        tip.pixels = Screen(tip.place);
+
+        RECT frame{};
+        ::GetWindowRect(form.Handle(), &frame);
+        ::SetCursorPos(frame.right + 40, frame.top);
+        EXPECT_TRUE(Pump([tooltip] { return !::IsWindowVisible(tooltip); }));
+        return tip;
+    }
+
+    // The screen's pixels in place, as the user sees them.
+    static RgbImage Screen(const RECT &place)
+    {
+        RgbImage image{place.right - place.left, place.bottom - place.top, {}};
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof info.bmiHeader, image.width, -image.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void *bits = nullptr;
+        HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HDC screen = ::GetDC(nullptr);
+        HDC copy = ::CreateCompatibleDC(screen);
+        HGDIOBJ old = ::SelectObject(copy, bitmap);
+        ::BitBlt(copy, 0, 0, image.width, image.height, screen, place.left, place.top, SRCCOPY);
+        ::SelectObject(copy, old);
+        ::DeleteDC(copy);
+        ::ReleaseDC(nullptr, screen);
+        const auto *bgrx = static_cast<const std::uint8_t *>(bits);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height); ++i)
+            image.pixels.insert(image.pixels.end(), {bgrx[4 * i + 2], bgrx[4 * i + 1], bgrx[4 * i]});
+        ::DeleteObject(bitmap);
+        return image;
+    }
+
+    TempDir dir;
     platform::Application application{"Tolvane Editor", IconId};
     GameImage image;
     TForm1 form{application, image};
@@ -62,32 +183,56 @@ TEST_F(FormTest, DroppedFileLandsInItsSlotWhenEnabled)
     EXPECT_EQ(TextOf(Edit(6)), L"");
 }
 
-TEST_F(FormTest, PathBoxShowsItsWholePathAsTooltip)
+TEST_F(FormTest, HoveringASlotShowsThePictureOfItsLevel)
 {
-    HWND tooltip = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM found) {
-            wchar_t name[64] = {};
-            ::GetClassNameW(window, name, 64);
-            if (std::wstring(name) != TOOLTIPS_CLASSW)
-                return TRUE;
-            *reinterpret_cast<HWND *>(found) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&tooltip));
-    ASSERT_NE(tooltip, nullptr);
+    const LevelGrid grid = TestGrid();
+    const std::wstring level = dir / L"level.txt";
+    WriteFile(level, LevelText(grid));
+    ::SendMessageW(form.Row(3).checkBox, BM_CLICK, 0, 0);
+    ::SetWindowTextW(Edit(3), level.c_str());
+    const RgbImage picture = LevelPicture(grid);
 
-    const std::wstring path = L"C:\\levels\\" + std::wstring(300, L'x') + L".txt";
+    for (HWND control : {Edit(3), form.Row(3).checkBox}) {
+        const ShownTip tip = Hover(control);
+        EXPECT_NE(tip.text.find(L"Level 03\r\n" + level), std::wstring::npos) << tip.text;
+        EXPECT_TRUE(Shows(tip.pixels, picture, 1));
+    }
+
+    // Read afresh at each hover: a file that a save would fail on shows the
+    // error box's texts, and no picture.
+    WriteFile(level, "{\r\n1, 2, 3\r\n}\r\n");
+    const ShownTip failed = Hover(Edit(3));
+    EXPECT_NE(failed.text.find(L"Read beyond end of file."), std::wstring::npos) << failed.text;
+    EXPECT_NE(failed.text.find(L"The file ends after 3 of the 280 values."), std::wstring::npos) << failed.text;
+    EXPECT_LT(failed.pixels.height, picture.height);
+    EXPECT_EQ(dir.Names(), std::vector<std::wstring>{L"level.txt"});
+}
+
+TEST_F(FormTest, HoveringAnUntickedSlotShowsTheLevelInItsEntry)
+{
+    // Its path box is disabled, and the file it names is not read.
+    const std::wstring level = dir / L"level.txt";
+    WriteFile(level, LevelText(TestGrid()));
+    ::SetWindowTextW(Edit(5), level.c_str());
+    ASSERT_FALSE(::IsWindowEnabled(Edit(5)));
+
+    const ShownTip tip = Hover(Edit(5));
+    EXPECT_EQ(tip.text, L"Level 05\r\nThe built-in level");
+    EXPECT_TRUE(Shows(tip.pixels, LevelPicture(GameImage().Level(5)), 1));
+}
+
+TEST_F(FormTest, TooltipWrapsALongPathWithinTheScreen)
+{
+    const std::wstring path = dir / (std::wstring(300, L'x') + L".txt");
+    ::SendMessageW(form.Row(3).checkBox, BM_CLICK, 0, 0);
     ::SetWindowTextW(Edit(3), path.c_str());
-    std::wstring shown(1024, L'\0');
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = form.Handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(Edit(3));
-    tool.lpszText = shown.data();
-    ::SendMessageW(tooltip, TTM_GETTEXTW, shown.size(), reinterpret_cast<LPARAM>(&tool));
-    EXPECT_EQ(std::wstring(shown.c_str()), path);
+
+    const ShownTip tip = Hover(Edit(3));
+    EXPECT_NE(tip.text.find(L"Level 03\r\n" + path + L"\r\nFile not found."), std::wstring::npos) << tip.text;
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_GE(tip.place.left, work.left);
+    EXPECT_LE(tip.place.right, work.right);
 }
 
 TEST_F(FormTest, ScalesLayoutAndFontWithTheMonitor)
@@ -111,6 +256,9 @@ TEST_F(FormTest, ScalesLayoutAndFontWithTheMonitor)
     ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Edit(3), WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_EQ(font.lfHeight, -22);
     EXPECT_EQ(std::wstring(font.lfFaceName), L"MS Sans Serif");
+
+    // The tooltip's picture is drawn at twice its size, each pixel a square.
+    EXPECT_TRUE(Shows(Hover(Edit(3)).pixels, LevelPicture(GameImage().Level(3)), 2));
 }
 
 } // namespace

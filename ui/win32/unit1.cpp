@@ -4,11 +4,16 @@
 #include "game/messages.h"
 #include "platform/win32/error_box.h"
 #include "platform/win32/unicode.h"
+#include "ui/slot_preview.h"
 #include "ui/win32/control_ids.h"
 
 #include <commctrl.h>
 #include <oleacc.h>
 #include <shellapi.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -60,6 +65,23 @@ void Annotate(IAccPropServices *services, HWND control, const std::string &name,
                              wide.data());
 }
 
+// The size of window with a client area of client's.
+SIZE FrameSize(HWND window, SIZE client)
+{
+    RECT frame{0, 0, client.cx, client.cy};
+    ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)));
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+RECT WorkArea(HMONITOR monitor)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ::GetMonitorInfoW(monitor, &info);
+    return info.rcWork;
+}
+
 // A path box takes a file dropped on it from Explorer; the form decides.
 LRESULT CALLBACK PathBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form)
 {
@@ -103,6 +125,7 @@ TForm1::TForm1(platform::Application &application, tolvane::GameImage &image)
             switch (control) {
             case SlotControl::CheckBox:
                 row.checkBox = Control(form_, WC_BUTTONW, caption, BS_AUTOCHECKBOX | WS_TABSTOP, id);
+                AddTooltip(row.checkBox);
                 break;
             case SlotControl::Edit:
                 row.edit =
@@ -248,6 +271,7 @@ void TForm1::Scale(UINT dpi)
     if (font_)
         ::DeleteObject(font_);
     font_ = font;
+    dpi_ = dpi;
 
     const int width = scaled(layout::FormPlace.width);
     const int height = scaled(layout::FormPlace.height);
@@ -265,21 +289,117 @@ void TForm1::Scale(UINT dpi)
         resize(frame.right - frame.left + width - client.right, frame.bottom - frame.top + height - client.bottom);
 }
 
-void TForm1::AddTooltip(HWND edit)
+void TForm1::AddTooltip(HWND control)
 {
     if (!tooltip_) {
         tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                      0, 0, 0, 0, form_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-        // A long path is wrapped at the width of a screen, not cut.
-        ::SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, ::GetSystemMetrics(SM_CXSCREEN));
+        ::SetWindowSubclass(tooltip_, TooltipProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        // A picture is looked at for longer than a line is read.
+        ::SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));
     }
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = form_;
-    tool.uId = reinterpret_cast<UINT_PTR>(edit);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = LPSTR_TEXTCALLBACKW;
     ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The tooltip control keeps its timing, its place by the pointer and its
+// text; what it draws, and the room for it, is the slot's tip.
+LRESULT CALLBACK TForm1::TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    auto *form = reinterpret_cast<TForm1 *>(data);
+    const auto paint = [tooltip, form](HDC dc) {
+        RECT client{};
+        ::GetClientRect(tooltip, &client);
+        form->tip_->Paint(dc, client);
+    };
+    switch (message) {
+    case TTM_WINDOWFROMPOINT:
+        return reinterpret_cast<LRESULT>(form->ControlAt(*reinterpret_cast<const POINT *>(lParam)));
+    case WM_WINDOWPOSCHANGING:
+        if (form->tip_)
+            form->FitTip(*reinterpret_cast<WINDOWPOS *>(lParam));
+        break;
+    case WM_ERASEBKGND:
+        if (form->tip_)
+            return TRUE;
+        break;
+    case WM_PAINT:
+        if (form->tip_) {
+            PAINTSTRUCT paintStruct{};
+            paint(::BeginPaint(tooltip, &paintStruct));
+            ::EndPaint(tooltip, &paintStruct);
+            return 0;
+        }
+        break;
+    case WM_PRINTCLIENT:
+        if (form->tip_) {
+            paint(reinterpret_cast<HDC>(wParam));
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(tooltip, message, wParam, lParam);
+}
+
+void TForm1::OpenTip(HWND control)
+{
+    tip_.reset();
+    for (int k = 1; k <= tolvane::LevelCount; ++k) {
+        if (control != Row(k).checkBox && control != Row(k).edit)
+            continue;
+        tolvane::SlotPreview preview;
+        try {
+            preview = tolvane::PreviewSlot(image_, k, Slots()[tolvane::SlotIndex(k)]);
+        } catch (const std::exception &error) {
+            // As in Handle, nothing may pass through the system's frames; a
+            // tooltip is no place for an error box.
+            preview = {{}, {}, std::nullopt, {error.what()}};
+        }
+        LOGFONTW font{};
+        ::GetObjectW(font_, sizeof font, &font);
+        const RECT work = WorkArea(::MonitorFromWindow(form_, MONITOR_DEFAULTTONEAREST));
+        tip_.emplace(preview, font, dpi_, work.right - work.left - FrameSize(tooltip_, {0, 0}).cx);
+        return;
+    }
+}
+
+void TForm1::FitTip(WINDOWPOS &pos) const
+{
+    if (pos.flags & SWP_NOSIZE)
+        return;
+    const SIZE frame = FrameSize(tooltip_, tip_->size());
+    pos.cx = frame.cx;
+    pos.cy = frame.cy;
+    if (pos.flags & SWP_NOMOVE)
+        return;
+    // The control placed the tip below the pointer for a size of its own;
+    // it stays on the screen, and above the pointer where there is no room
+    // below, never under it.
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    const RECT work = WorkArea(::MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST));
+    pos.x = std::max<int>(work.left, std::min<int>(pos.x, work.right - pos.cx));
+    if (pos.y + pos.cy > work.bottom)
+        pos.y = pointer.y - pos.cy;
+    pos.y = std::max<int>(work.top, pos.y);
+}
+
+HWND TForm1::ControlAt(POINT at) const
+{
+    // The system does not find a disabled control, the path box of an
+    // unticked slot among them, at a point; its tooltip shows all the same.
+    HWND window = ::WindowFromPoint(at);
+    if (window != form_ && ::GetAncestor(window, GA_PARENT) != form_)
+        return window;
+    ::ScreenToClient(form_, &at);
+    return ::ChildWindowFromPointEx(form_, at, CWP_SKIPINVISIBLE);
 }
 
 void TForm1::Dropped(HDROP drop, HWND edit)
@@ -331,12 +451,32 @@ LRESULT TForm1::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_NOTIFY:
-        if (auto *info = reinterpret_cast<NMTTDISPINFOW *>(lParam);
-            info->hdr.hwndFrom == tooltip_ && info->hdr.code == TTN_GETDISPINFOW) {
-            tip_ = TextOf(reinterpret_cast<HWND>(info->hdr.idFrom));
-            info->lpszText = tip_.data();
+        if (auto *info = reinterpret_cast<NMTTDISPINFOW *>(lParam); info->hdr.hwndFrom == tooltip_) {
+            // Read when the tooltip opens, and let go of when it closes.
+            if (info->hdr.code == TTN_GETDISPINFOW) {
+                OpenTip(reinterpret_cast<HWND>(info->hdr.idFrom));
+                info->lpszText = tip_ ? tip_->text().data() : info->szText;
+            } else if (info->hdr.code == TTN_POP) {
+                tip_.reset();
+            }
         }
         return 0;
+    case WM_MOUSEMOVE: {
+        // The pointer over a disabled control moves over the form instead;
+        // the tooltip hears of it as the control's.
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        MSG relayed{};
+        relayed.hwnd = ::ChildWindowFromPointEx(form_, at, CWP_SKIPINVISIBLE);
+        ::MapWindowPoints(form_, relayed.hwnd, &at, 1);
+        relayed.message = message;
+        relayed.wParam = wParam;
+        relayed.lParam = MAKELPARAM(at.x, at.y);
+        relayed.time = static_cast<DWORD>(::GetMessageTime());
+        const DWORD place = ::GetMessagePos();
+        relayed.pt = {GET_X_LPARAM(place), GET_Y_LPARAM(place)};
+        ::SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        return 0;
+    }
     case WM_DROPFILES:
         Dropped(reinterpret_cast<HDROP>(wParam), reinterpret_cast<HWND>(lParam));
         return 0;

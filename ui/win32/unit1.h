@@ -4,6 +4,7 @@
 #include "game/types.h"
 #include "platform/win32/application.h"
 #include "platform/win32/file_dialog.h"
+#include "ui/win32/slot_tooltip.h"
 #include "ui/window_layout.h"
 
 #include <windows.h>
@@ -12,12 +13,13 @@
 
 #include <array>
 #include <functional>
-#include <string>
+#include <optional>
 
 // The editor's one window, on the Win32 API: a tool window with ten level
 // slots, each a check box that selects it, a path box for its level file and
 // an Open button, and Save as, laid out as ui/window_layout.h says and
-// scaled by its monitor's pixels per inch.
+// scaled by its monitor's pixels per inch. Resting the pointer on a slot's
+// check box or path box shows the level that the slot would place.
 class TForm1 {
 public:
     // Makes the window, owned by application's, at its place, hidden; saves
@@ -66,16 +68,25 @@ private:
     void Handle(const std::function<void()> &handler);
     // Places the controls and sets their font for dpi pixels per inch.
     void Scale(UINT dpi);
-    void AddTooltip(HWND edit);
+    void AddTooltip(HWND control);
+    static LRESULT CALLBACK TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR data);
+    // Makes tip_ for the slot of control, reading its level file now.
+    void OpenTip(HWND control);
+    // Gives the tooltip, about to be placed by pos, the room that tip_ takes.
+    void FitTip(WINDOWPOS &pos) const;
+    // The control at a point of the screen, a disabled one too.
+    HWND ControlAt(POINT at) const;
     void Dropped(HDROP drop, HWND edit);
 
     tolvane::GameImage &image_;
     HWND form_ = nullptr;
     HWND tooltip_ = nullptr;
     HFONT font_ = nullptr;
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     // The control that had the focus when the window was last deactivated.
     HWND focus_ = nullptr;
-    // The tooltip's text while it is shown.
-    std::wstring tip_;
+    // What the tooltip shows while it is open.
+    std::optional<SlotToolTip> tip_;
     std::array<SlotRow, tolvane::LevelCount> rows_{};
 };

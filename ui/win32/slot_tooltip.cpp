@@ -1,0 +1,155 @@
+#include "ui/win32/slot_tooltip.h"
+
+#include "game/level_picture.h"
+#include "platform/win32/unicode.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// A line breaks between words and, where one word is too long for it, as a
+// long path is, inside that word.
+constexpr UINT TextFormat = DT_LEFT | DT_NOPREFIX | DT_WORDBREAK | DT_EDITCONTROL;
+
+int Scaled(int pixels, UINT dpi)
+{
+    return ::MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+}
+
+// The picture's cells stay sharp only when every pixel of it becomes the
+// same number of the screen's.
+int PictureScale(UINT dpi)
+{
+    return std::max(1, (static_cast<int>(dpi) + USER_DEFAULT_SCREEN_DPI / 2) / USER_DEFAULT_SCREEN_DPI);
+}
+
+// The picture as a bitmap of the system's, a copy; null when the system has
+// no room for one, and the tip is drawn without it.
+HBITMAP ToBitmap(const tolvane::RgbImage &picture)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    // Negative: the rows run from the top, as the picture's do.
+    info.bmiHeader.biHeight = -picture.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return nullptr;
+    auto *out = static_cast<std::uint8_t *>(bits);
+    for (std::size_t i = 0; i < picture.pixels.size() / 3; ++i) {
+        out[4 * i] = picture.pixels[3 * i + 2];
+        out[4 * i + 1] = picture.pixels[3 * i + 1];
+        out[4 * i + 2] = picture.pixels[3 * i];
+        out[4 * i + 3] = 0;
+    }
+    return bitmap;
+}
+
+} // namespace
+
+SlotToolTip::SlotToolTip(const tolvane::SlotPreview &preview, const LOGFONTW &font, UINT dpi, int maxWidth)
+{
+    font_ = ::CreateFontIndirectW(&font);
+    LOGFONTW bold = font;
+    bold.lfWeight = FW_BOLD;
+    bold_ = ::CreateFontIndirectW(&bold);
+
+    // As the Linux editor's: title and source, the picture, the notes, each
+    // block apart from the next.
+    std::vector<Line> heading;
+    std::vector<Line> notes;
+    for (const std::string *line : {&preview.title, &preview.source})
+        if (!line->empty())
+            heading.push_back({platform::ToUtf16(*line).value_or(L""), line == &preview.title, {}});
+    for (const std::string &note : preview.notes)
+        notes.push_back({platform::ToUtf16(note).value_or(L""), false, {}});
+    if (preview.grid) {
+        const tolvane::RgbImage picture = tolvane::LevelPicture(*preview.grid);
+        picture_ = ToBitmap(picture);
+        pictureSize_ = {picture.width, picture.height};
+    }
+    const int scale = PictureScale(dpi);
+    const SIZE shown{picture_ ? pictureSize_.cx * scale : 0, picture_ ? pictureSize_.cy * scale : 0};
+
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font_);
+    const int margin = Scaled(4, dpi);
+    int width = shown.cx;
+    for (const std::vector<Line> *block : {&heading, &notes})
+        for (const Line &line : *block) {
+            ::SelectObject(dc, line.bold ? bold_ : font_);
+            RECT extent{};
+            ::DrawTextW(dc, line.text.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            width = std::max(width, static_cast<int>(extent.right));
+        }
+    width = std::max(1, std::min(width, maxWidth - 2 * margin));
+
+    int y = margin;
+    const auto startBlock = [&y, margin, dpi] {
+        if (y > margin)
+            y += Scaled(8, dpi);
+    };
+    const auto place = [&](std::vector<Line> &block) {
+        if (!block.empty())
+            startBlock();
+        for (Line &line : block) {
+            ::SelectObject(dc, line.bold ? bold_ : font_);
+            line.place = {margin, y, margin + width, y};
+            ::DrawTextW(dc, line.text.c_str(), -1, &line.place, DT_CALCRECT | TextFormat);
+            line.place.right = margin + width;
+            y = line.place.bottom;
+            if (!text_.empty())
+                text_ += L"\r\n";
+            text_ += line.text;
+            lines_.push_back(line);
+        }
+    };
+    place(heading);
+    if (picture_) {
+        startBlock();
+        picturePlace_ = {margin, y, margin + shown.cx, y + shown.cy};
+        y += shown.cy;
+    }
+    place(notes);
+    size_ = {width + 2 * margin, y + margin};
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+}
+
+SlotToolTip::~SlotToolTip()
+{
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(font_), static_cast<HGDIOBJ>(bold_), static_cast<HGDIOBJ>(picture_)})
+        if (object)
+            ::DeleteObject(object);
+}
+
+void SlotToolTip::Paint(HDC dc, const RECT &client) const
+{
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_INFOBK));
+    const int mode = ::SetBkMode(dc, TRANSPARENT);
+    const COLORREF colour = ::SetTextColor(dc, ::GetSysColor(COLOR_INFOTEXT));
+    HGDIOBJ font = ::SelectObject(dc, font_);
+    for (const Line &line : lines_) {
+        ::SelectObject(dc, line.bold ? bold_ : font_);
+        RECT place = line.place;
+        ::DrawTextW(dc, line.text.c_str(), -1, &place, TextFormat);
+    }
+    if (picture_) {
+        HDC source = ::CreateCompatibleDC(dc);
+        HGDIOBJ bitmap = ::SelectObject(source, picture_);
+        const int stretch = ::SetStretchBltMode(dc, COLORONCOLOR);
+        ::StretchBlt(dc, picturePlace_.left, picturePlace_.top, picturePlace_.right - picturePlace_.left,
+                     picturePlace_.bottom - picturePlace_.top, source, 0, 0, pictureSize_.cx, pictureSize_.cy, SRCCOPY);
+        ::SetStretchBltMode(dc, stretch);
+        ::SelectObject(source, bitmap);
+        ::DeleteDC(source);
+    }
+    ::SelectObject(dc, font);
+    ::SetTextColor(dc, colour);
+    ::SetBkMode(dc, mode);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/slot_preview.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// A slot's tooltip as the Win32 editor draws it: the preview's title, in
+// bold, and its source above the level's picture, its notes below, laid out
+// once when the tooltip opens. It holds the fonts and the bitmap (a 32-bit
+// DIB section of the level picture) it draws with, and nothing of the
+// window's.
+class SlotToolTip {
+public:
+    // Lays preview out in font, with the picture enlarged a whole number of
+    // times for dpi pixels per inch; lines longer than maxWidth, margins
+    // included, wrap.
+    SlotToolTip(const tolvane::SlotPreview &preview, const LOGFONTW &font, UINT dpi, int maxWidth);
+    ~SlotToolTip();
+    SlotToolTip(const SlotToolTip &) = delete;
+    SlotToolTip &operator=(const SlotToolTip &) = delete;
+
+    // Every line of it as one text, for the tooltip's own, which is what a
+    // screen reader reads.
+    std::wstring &text() { return text_; }
+    // The client area it fills.
+    SIZE size() const { return size_; }
+    // Draws it at the top left of dc, with the background over all of client.
+    void Paint(HDC dc, const RECT &client) const;
+
+private:
+    struct Line {
+        std::wstring text;
+        bool bold;
+        RECT place;
+    };
+
+    std::wstring text_;
+    std::vector<Line> lines_;
+    HFONT font_ = nullptr;
+    HFONT bold_ = nullptr;
+    HBITMAP picture_ = nullptr;
+    SIZE pictureSize_{};
+    RECT picturePlace_{};
+    SIZE size_{};
+};
