@@ -100,7 +100,7 @@ LevelCheck Check(Reader &&read)
     LevelCheck check;
     bool braceFound = true;
     try {
-        check.grid = read(collector);
+        check.grid = read(&collector);
     } catch (const FileError &error) {
         check.error = error;
         if (const auto shortfall = error.shortfall())
@@ -114,17 +114,17 @@ LevelCheck Check(Reader &&read)
 
 LevelCheck CheckLevelFile(const std::string &path, std::optional<int> slot)
 {
-    return Check([&](LevelObserver &observer) { return ReadLevelFile(path, slot, observer); });
+    return Check([&](LevelObserver *observer) { return ReadLevelFile(path, slot, observer); });
 }
 
 LevelCheck CheckLevelText(std::span<const std::uint8_t> text, const std::string &path)
 {
-    return Check([&](LevelObserver &observer) { return ParseLevelText(text, path, observer); });
+    return Check([&](LevelObserver *observer) { return ParseLevelText(text, path, observer); });
 }
 
 LevelCheck CheckLevelStandardInput(std::optional<int> slot)
 {
-    return Check([&](LevelObserver &observer) { return ReadLevelStandardInput(slot, observer); });
+    return Check([&](LevelObserver *observer) { return ReadLevelStandardInput(slot, observer); });
 }
 
 } // namespace tolvane

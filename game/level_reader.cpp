@@ -38,6 +38,17 @@ void Count(int &n)
         ++n;
 }
 
+// Moves at on over byte.
+void Advance(TextPosition &at, std::uint8_t byte)
+{
+    if (byte == LineEnd) {
+        Count(at.line);
+        at.column = 1;
+    } else {
+        Count(at.column);
+    }
+}
+
 // The grid once the input has ended, or the error of a text that ends too soon.
 LevelGrid FinishedGrid(LevelParser &parser, const std::string &path, std::optional<int> slot)
 {
@@ -66,17 +77,6 @@ LevelGrid Read(LevelParser &parser, const std::string &path, std::optional<int> 
         throw FileError(failure, FileRole::LevelFile, slot);
     }
     return FinishedGrid(parser, path, slot);
-}
-
-LevelGrid ReadFile(LevelParser &parser, const std::string &path, std::optional<int> slot)
-{
-    return Read(parser, path, slot, [&] { return platform::InputFile(path); });
-}
-
-LevelGrid ReadStandardInput(LevelParser &parser, std::optional<int> slot)
-{
-    const std::string name(StandardInputName);
-    return Read(parser, name, slot, [&] { return platform::StandardInput(name); });
 }
 
 } // namespace
@@ -111,14 +111,8 @@ std::size_t LevelParser::Feed(std::span<const std::uint8_t> bytes)
             if (digits_ > 0)
                 StoreValue();
         }
-        if (observer_) {
-            if (byte == LineEnd) {
-                Count(position_.line);
-                position_.column = 1;
-            } else {
-                Count(position_.column);
-            }
-        }
+        if (observer_)
+            Advance(position_, byte);
     }
     return static_cast<std::size_t>(next - begin);
 }
@@ -164,14 +158,8 @@ void LevelParser::Observe(std::span<const std::uint8_t> bytes)
     nulSeen_ = true;
     // Where the NUL is, counted on from position_ over the bytes before it.
     TextPosition at = position_;
-    for (const std::uint8_t *byte = bytes.data(); byte != nul; ++byte) {
-        if (*byte == LineEnd) {
-            Count(at.line);
-            at.column = 1;
-        } else {
-            Count(at.column);
-        }
-    }
+    for (const std::uint8_t *byte = bytes.data(); byte != nul; ++byte)
+        Advance(at, *byte);
     observer_->NulByte(at);
 }
 
@@ -193,42 +181,24 @@ void LevelParser::StoreValue()
     digits_ = 0;
 }
 
-LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &path)
-{
-    LevelParser parser;
-    parser.Feed(text);
-    return FinishedGrid(parser, path, std::nullopt);
-}
-
-LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &path, LevelObserver &observer)
+LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &path, LevelObserver *observer)
 {
     LevelParser parser(observer);
     parser.Feed(text);
     return FinishedGrid(parser, path, std::nullopt);
 }
 
-LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot)
-{
-    LevelParser parser;
-    return ReadFile(parser, path, slot);
-}
-
-LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot, LevelObserver &observer)
+LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot, LevelObserver *observer)
 {
     LevelParser parser(observer);
-    return ReadFile(parser, path, slot);
+    return Read(parser, path, slot, [&] { return platform::InputFile(path); });
 }
 
-LevelGrid ReadLevelStandardInput(std::optional<int> slot)
-{
-    LevelParser parser;
-    return ReadStandardInput(parser, slot);
-}
-
-LevelGrid ReadLevelStandardInput(std::optional<int> slot, LevelObserver &observer)
+LevelGrid ReadLevelStandardInput(std::optional<int> slot, LevelObserver *observer)
 {
     LevelParser parser(observer);
-    return ReadStandardInput(parser, slot);
+    const std::string name(StandardInputName);
+    return Read(parser, name, slot, [&] { return platform::StandardInput(name); });
 }
 
 } // namespace tolvane

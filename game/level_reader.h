@@ -57,10 +57,10 @@ protected:
 // parser with an observer.
 class LevelParser {
 public:
-    LevelParser() = default;
-    // A parser that tells observer what it meets, and goes on past the
-    // grid to the end of the text: its values there go to observer only.
-    explicit LevelParser(LevelObserver &observer) : observer_(&observer) {}
+    // A parser with an observer tells it what it meets, and goes on past
+    // the grid to the end of the text: its values there go to the observer
+    // only.
+    explicit LevelParser(LevelObserver *observer = nullptr) : observer_(observer) {}
 
     // Takes the bytes that follow those fed before. Returns how many it
     // used: all of them unless the grid was completed on the way and there
@@ -102,26 +102,25 @@ private:
     std::uint8_t firstByte_ = 0;
 };
 
+// The readers below tell observer, if any, what they meet, to the end of
+// the text; they read, and throw, as they do without one.
+
 // Reads a whole level text held in memory. Throws a FileError of a level
 // file with io_code::ReadBeyondEndOfFile and its shortfall, naming path,
 // when the text ends before the grid is complete.
-LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &path = {});
+LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &path = {},
+                         LevelObserver *observer = nullptr);
 
 // Reads the level text file at path, opened for reading only, for the given
 // slot if any. Throws a FileError of a level file, naming path and the slot,
 // on the first failure: those of platform::InputFile (a missing file, a
 // folder or device, no permission) and ReadBeyondEndOfFile with its
 // shortfall when the file ends before the grid is complete.
-LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot = std::nullopt);
+LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot = std::nullopt,
+                        LevelObserver *observer = nullptr);
 
 // Reads the level text on standard input as ReadLevelFile reads a file,
 // naming it StandardInputName in a failure.
-LevelGrid ReadLevelStandardInput(std::optional<int> slot = std::nullopt);
-
-// The three readers with observer told what they meet, to the end of the
-// text. They read, and throw, as those above do.
-LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &path, LevelObserver &observer);
-LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot, LevelObserver &observer);
-LevelGrid ReadLevelStandardInput(std::optional<int> slot, LevelObserver &observer);
+LevelGrid ReadLevelStandardInput(std::optional<int> slot = std::nullopt, LevelObserver *observer = nullptr);
 
 } // namespace tolvane

@@ -106,7 +106,7 @@ TEST(LevelObserverTest, IsToldTheSameWhicheverWayTheBytesAreSplit)
         std::string("\xFF\xFEtitle 12\r\nmore\0{\r\n", 20) + "1234567 300\n" + Ones(Cells - 6) + " 0070\r\n}\r\n5 6";
     const auto bytes = test::Span(text);
     Recorder whole;
-    LevelParser parser(whole);
+    LevelParser parser(&whole);
     ASSERT_EQ(parser.Feed(bytes), bytes.size());
     parser.Finish();
     ASSERT_TRUE(parser.complete());
@@ -121,7 +121,7 @@ TEST(LevelObserverTest, IsToldTheSameWhicheverWayTheBytesAreSplit)
 
     for (std::size_t split = 0; split <= bytes.size(); ++split) {
         Recorder pieces;
-        LevelParser pieceParser(pieces);
+        LevelParser pieceParser(&pieces);
         pieceParser.Feed(bytes.first(split));
         pieceParser.Feed(bytes.subspan(split));
         pieceParser.Finish();
