@@ -1,7 +1,6 @@
 #include "platform/io/byte_file.h"
 
-#include "platform/io/fault_injection.h"
-#include "platform/io/system_code.h"
+#include "platform/io/system_calls.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -21,14 +20,6 @@ constexpr mode_t PermissionBits = 07777;
 constexpr mode_t AccessBits = 0777;
 
 // The system calls, each through the tests' fault seam.
-bool Refused(std::string_view call)
-{
-    const int error = fault_injection::Failure(call);
-    if (error != 0)
-        errno = error;
-    return error != 0;
-}
-
 int Lstat(const std::string &path, struct stat &info)
 {
     return Refused("lstat") ? -1 : ::lstat(path.c_str(), &info);
@@ -217,13 +208,7 @@ InputFile::~InputFile()
 
 std::size_t InputFile::Read(std::span<std::uint8_t> into)
 {
-    for (;;) {
-        const ssize_t count = Refused("read") ? -1 : ::read(static_cast<int>(handle_), into.data(), into.size());
-        if (count >= 0)
-            return static_cast<std::size_t>(count);
-        if (errno != EINTR)
-            ThrowErrno(errno, path_);
-    }
+    return ReadSome(static_cast<int>(handle_), into, path_);
 }
 
 SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
@@ -311,16 +296,7 @@ void SaveFile::Write(std::span<const std::uint8_t> bytes)
 {
     if (handle_ == NoHandle)
         Create();
-    while (!bytes.empty()) {
-        const ssize_t count = Refused("write") ? -1 : ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            ThrowErrno(errno, path_);
-        if (count == 0)
-            throw InOutError(io_code::DiskFull, path_);
-        bytes = bytes.subspan(static_cast<std::size_t>(count));
-    }
+    WriteAll(static_cast<int>(handle_), bytes, path_);
 }
 
 void SaveFile::Commit()

@@ -1,6 +1,6 @@
 #include "platform/io/byte_file.h"
 
-#include "platform/io/system_code.h"
+#include "platform/io/system_calls.h"
 #include "platform/win32/unicode.h"
 
 #include <windows.h>
@@ -86,11 +86,7 @@ InputFile::~InputFile()
 
 std::size_t InputFile::Read(std::span<std::uint8_t> into)
 {
-    DWORD count = 0;
-    const auto asked = static_cast<DWORD>(std::min<std::size_t>(into.size(), MAXDWORD));
-    if (!::ReadFile(Handle(handle_), into.data(), asked, &count, nullptr))
-        ThrowLastError(path_);
-    return count;
+    return ReadSome(Handle(handle_), into, path_);
 }
 
 SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
@@ -165,15 +161,7 @@ void SaveFile::Write(std::span<const std::uint8_t> bytes)
 {
     if (handle_ == NoHandle)
         Create();
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        const auto asked = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
-        if (!::WriteFile(Handle(handle_), bytes.data(), asked, &written, nullptr))
-            ThrowLastError(path_);
-        if (written == 0)
-            throw InOutError(io_code::DiskFull, path_);
-        bytes = bytes.subspan(written);
-    }
+    WriteAll(Handle(handle_), bytes, path_);
 }
 
 void SaveFile::Commit()

@@ -1,8 +1,7 @@
 #include "platform/io/standard_streams.h"
 
-#include "platform/io/system_code.h"
+#include "platform/io/system_calls.h"
 
-#include <cerrno>
 #include <unistd.h>
 #include <utility>
 
@@ -12,29 +11,14 @@ StandardInput::StandardInput(std::string name) : name_(std::move(name)) {}
 
 std::size_t StandardInput::Read(std::span<std::uint8_t> into)
 {
-    for (;;) {
-        const ssize_t count = ::read(STDIN_FILENO, into.data(), into.size());
-        if (count >= 0)
-            return static_cast<std::size_t>(count);
-        if (errno != EINTR)
-            throw InOutError(CodeForSystemError(errno), name_);
-    }
+    return ReadSome(STDIN_FILENO, into, name_);
 }
 
 StandardOutput::StandardOutput(std::string name) : name_(std::move(name)) {}
 
 void StandardOutput::Write(std::span<const std::uint8_t> bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw InOutError(CodeForSystemError(errno), name_);
-        if (count == 0)
-            throw InOutError(io_code::DiskFull, name_);
-        bytes = bytes.subspan(static_cast<std::size_t>(count));
-    }
+    WriteAll(STDOUT_FILENO, bytes, name_);
 }
 
 bool StandardOutputIsTerminal()

@@ -1,0 +1,47 @@
+#include "platform/io/system_calls.h"
+
+#include "platform/io/in_out_error.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace platform {
+
+int CodeForSystemError(unsigned long error)
+{
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return io_code::DiskFull;
+    default:
+        return static_cast<int>(error);
+    }
+}
+
+std::size_t ReadSome(SystemHandle handle, std::span<std::uint8_t> into, const std::string &name)
+{
+    DWORD count = 0;
+    const auto asked = static_cast<DWORD>(std::min<std::size_t>(into.size(), MAXDWORD));
+    if (::ReadFile(handle, into.data(), asked, &count, nullptr))
+        return count;
+    // The writer of a pipe has closed it: the end of the input.
+    if (::GetLastError() == ERROR_BROKEN_PIPE)
+        return 0;
+    throw InOutError(CodeForSystemError(::GetLastError()), name);
+}
+
+void WriteAll(SystemHandle handle, std::span<const std::uint8_t> bytes, const std::string &name)
+{
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const auto asked = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
+        if (!::WriteFile(handle, bytes.data(), asked, &written, nullptr))
+            throw InOutError(CodeForSystemError(::GetLastError()), name);
+        if (written == 0)
+            throw InOutError(io_code::DiskFull, name);
+        bytes = bytes.subspan(written);
+    }
+}
+
+} // namespace platform
