@@ -58,4 +58,13 @@ std::array<std::span<const std::uint8_t>, LevelCount + 2> GameImage::Stretches()
     return stretches;
 }
 
+std::vector<std::uint8_t> GameImage::Bytes() const
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(GameImageSize);
+    for (const auto stretch : Stretches())
+        bytes.insert(bytes.end(), stretch.begin(), stretch.end());
+    return bytes;
+}
+
 } // namespace tolvane

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace tolvane {
 
@@ -42,6 +43,9 @@ public:
     // GameImageSize bytes: the bytes before the level table, the table's
     // entries 1 to LevelCount, and the bytes after it.
     std::array<std::span<const std::uint8_t>, LevelCount + 2> Stretches() const;
+
+    // The same GameImageSize bytes in one piece.
+    std::vector<std::uint8_t> Bytes() const;
 
 private:
     std::span<const std::uint8_t> Entry(int k) const;

@@ -51,10 +51,7 @@ private:
 
 std::vector<std::uint8_t> Patch(OutputKind kind, const GameImage &image)
 {
-    std::vector<std::uint8_t> target;
-    target.reserve(GameImageSize);
-    for (const auto stretch : image.Stretches())
-        target.insert(target.end(), stretch.begin(), stretch.end());
+    const std::vector<std::uint8_t> target = image.Bytes();
     return kind == OutputKind::IpsPatch ? IpsPatch(image.Base(), target) : BpsPatch(image.Base(), target);
 }
 

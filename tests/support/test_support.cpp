@@ -78,10 +78,7 @@ std::span<const std::uint8_t> Span(std::string_view text)
 
 Bytes BytesOf(const GameImage &image)
 {
-    Bytes bytes;
-    for (const auto stretch : image.Stretches())
-        bytes.insert(bytes.end(), stretch.begin(), stretch.end());
-    return bytes;
+    return image.Bytes();
 }
 
 int AsNobody(const std::function<int()> &what)
