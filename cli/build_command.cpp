@@ -303,6 +303,12 @@ OutputKind PatchKind(const std::string &name)
     return ips ? OutputKind::IpsPatch : OutputKind::BpsPatch;
 }
 
+// The one line on standard error about a failed file operation.
+void PrintFailure(std::ostream &err, const platform::InOutError &error)
+{
+    err << Program << ": " << ErrorLine(DescribeFailure(error)) << "\n";
+}
+
 // Text for the command's own standard output, where a failure to write it
 // is told on standard error.
 int Print(std::ostream &out, std::ostream &err, std::string_view text, int status = Success)
@@ -377,7 +383,7 @@ int Info(const Request &request, std::ostream &out, std::ostream &err)
             const GameFileInfo info = InspectGameFile(operand, GameTemplate());
             out << operand << ": " << GameFileSummary(info.crc, info.difference) << "\n";
         } catch (const platform::InOutError &error) {
-            err << Program << ": " << ErrorLine(DescribeFailure(error)) << "\n";
+            PrintFailure(err, error);
             status = FileFailure;
         }
     }
@@ -441,7 +447,7 @@ int RunBuildCommand(std::span<const std::string> args, std::ostream &out, std::o
             << "Try '" << Program << " --help' for more information.\n";
         return UsageFailure;
     } catch (const platform::InOutError &error) {
-        err << Program << ": " << ErrorLine(DescribeFailure(error)) << "\n";
+        PrintFailure(err, error);
         return FileFailure;
     }
 }

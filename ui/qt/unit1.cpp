@@ -195,11 +195,16 @@ QWidget *TForm1::SlotRow::control(SlotControl kind) const
     return nullptr;
 }
 
+tolvane::LevelSlot TForm1::Slot(int k) const
+{
+    return {Row(k).checkBox->isChecked(), platform::NativePath(Row(k).edit->text())};
+}
+
 tolvane::LevelSlots TForm1::Slots() const
 {
     tolvane::LevelSlots slots;
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        slots[i] = {rows_[i].checkBox->isChecked(), platform::NativePath(rows_[i].edit->text())};
+    for (int k = 1; k <= tolvane::LevelCount; ++k)
+        slots[tolvane::SlotIndex(k)] = Slot(k);
     return slots;
 }
 
@@ -233,7 +238,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             continue;
         QString text;
         try {
-            text = SlotToolTip(tolvane::PreviewSlot(image_, k, Slots()[tolvane::SlotIndex(k)]));
+            text = SlotToolTip(tolvane::PreviewSlot(image_, k, Slot(k)));
         } catch (const std::exception &error) {
             // As in Handle, nothing may pass through Qt's frames; a tooltip
             // is no place for an error box.

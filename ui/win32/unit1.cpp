@@ -187,12 +187,16 @@ HWND TForm1::SlotRow::control(SlotControl kind) const
     return nullptr;
 }
 
+tolvane::LevelSlot TForm1::Slot(int k) const
+{
+    return {::SendMessageW(Row(k).checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED, platform::ToUtf8(TextOf(Row(k).edit))};
+}
+
 tolvane::LevelSlots TForm1::Slots() const
 {
     tolvane::LevelSlots slots;
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        slots[i] = {::SendMessageW(rows_[i].checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED,
-                    platform::ToUtf8(TextOf(rows_[i].edit))};
+    for (int k = 1; k <= tolvane::LevelCount; ++k)
+        slots[tolvane::SlotIndex(k)] = Slot(k);
     return slots;
 }
 
@@ -356,7 +360,7 @@ void TForm1::OpenTip(HWND control)
             continue;
         tolvane::SlotPreview preview;
         try {
-            preview = tolvane::PreviewSlot(image_, k, Slots()[tolvane::SlotIndex(k)]);
+            preview = tolvane::PreviewSlot(image_, k, Slot(k));
         } catch (const std::exception &error) {
             // As in Handle, nothing may pass through the system's frames; a
             // tooltip is no place for an error box.

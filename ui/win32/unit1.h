@@ -36,6 +36,8 @@ public:
     // The ten slots as the window holds them: ticked or not, and the text of
     // the path box as UTF-8.
     tolvane::LevelSlots Slots() const;
+    // Slot k alone.
+    tolvane::LevelSlot Slot(int k) const;
 
     // The handlers of the layout's controls; those of the slots are written
     // once, for slot k. What they throw is shown in the error box.
