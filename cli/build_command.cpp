@@ -309,15 +309,11 @@ void PrintFailure(std::ostream &err, const platform::InOutError &error)
     err << Program << ": " << ErrorLine(DescribeFailure(error)) << "\n";
 }
 
-// Text for the command's own standard output, where a failure to write it
-// is told on standard error.
-int Print(std::ostream &out, std::ostream &err, std::string_view text, int status = Success)
+// Text for the command's own standard output; a failure to write it throws,
+// as out is set up to.
+int Print(std::ostream &out, std::string_view text, int status = Success)
 {
     out << text << std::flush;
-    if (!out) {
-        err << Program << ": " << StandardOutputName << ": cannot be written\n";
-        return FileFailure;
-    }
     return status;
 }
 
@@ -354,7 +350,7 @@ std::string ShowGrid(const LevelGrid &grid, bool colour)
     return text;
 }
 
-int Check(const Request &request, std::ostream &out, std::ostream &err)
+int Check(const Request &request, std::ostream &out)
 {
     std::string report;
     int status = Success;
@@ -372,35 +368,37 @@ int Check(const Request &request, std::ostream &out, std::ostream &err)
             report += name + ": ok\n";
         }
     }
-    return Print(out, err, report, status);
+    return Print(out, report, status);
 }
 
 int Info(const Request &request, std::ostream &out, std::ostream &err)
 {
     int status = Success;
     for (const std::string &operand : request.operands) {
+        std::optional<GameFileInfo> info;
         try {
-            const GameFileInfo info = InspectGameFile(operand, GameTemplate());
-            out << operand << ": " << GameFileSummary(info.crc, info.difference) << "\n";
+            info = InspectGameFile(operand, GameTemplate());
         } catch (const platform::InOutError &error) {
             PrintFailure(err, error);
             status = FileFailure;
         }
+        // Outside the try: a failure of standard output ends the run.
+        if (info)
+            Print(out, operand + ": " + GameFileSummary(info->crc, info->difference) + "\n");
     }
-    return Print(out, err, "", status);
+    return status;
 }
 
 int Run(const Request &request, std::ostream &out, std::ostream &err, bool outputIsTerminal)
 {
     if (request.help)
-        return Print(out, err, Usage);
+        return Print(out, Usage);
     if (request.version)
-        return Print(out, err,
-                     std::string(Program) + " " + TOLVANE_VERSION + " (" +
-                         (TemplateIsStandIn() ? "stand-in game built in" : "game file built in") + ", CRC-32 " +
-                         Crc32Text(Crc32(GameTemplate())) + ")\n");
+        return Print(out, std::string(Program) + " " + TOLVANE_VERSION + " (" +
+                              (TemplateIsStandIn() ? "stand-in game built in" : "game file built in") + ", CRC-32 " +
+                              Crc32Text(Crc32(GameTemplate())) + ")\n");
     if (request.check)
-        return Check(request, out, err);
+        return Check(request, out);
     if (request.info)
         return Info(request, out, err);
 
@@ -417,7 +415,7 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, bool outpu
             grid = image.Level(*k);
         else
             grid = shown == StandardStream ? ReadLevelStandardInput() : ReadLevelFile(shown);
-        return Print(out, err, ShowGrid(grid, outputIsTerminal));
+        return Print(out, ShowGrid(grid, outputIsTerminal));
     }
     if (request.exportLevel) {
         const std::string text = LevelText(image.Level(*request.exportLevel), *request.exportLevel);
@@ -425,7 +423,7 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, bool outpu
             WriteTo(*request.output, text);
             return Success;
         }
-        return Print(out, err, text);
+        return Print(out, text);
     }
     std::vector<Output> outputs;
     if (request.output)
@@ -440,6 +438,9 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, bool outpu
 
 int RunBuildCommand(std::span<const std::string> args, std::ostream &out, std::ostream &err, bool outputIsTerminal)
 {
+    // A failed write is never passed over: the failure that out's buffer
+    // throws comes out of the write as it is.
+    out.exceptions(out.exceptions() | std::ios::badbit);
     try {
         return Run(Parse(args, outputIsTerminal), out, err, outputIsTerminal);
     } catch (const UsageError &error) {

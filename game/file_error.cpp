@@ -4,14 +4,14 @@
 
 namespace tolvane {
 
-FileError::FileError(int code, std::string path, FileRole role, std::optional<int> slot,
+FileError::FileError(platform::ErrorCode code, std::string path, FileRole role, std::optional<int> slot,
                      std::optional<LevelShortfall> shortfall)
     : InOutError(code, std::move(path)), role_(role), slot_(slot), shortfall_(shortfall)
 {
 }
 
 FileError::FileError(const platform::InOutError &failure, FileRole role, std::optional<int> slot)
-    : FileError(failure.code(), failure.path(), role, slot)
+    : InOutError(failure), role_(role), slot_(slot)
 {
 }
 

@@ -26,7 +26,7 @@ struct LevelShortfall {
 // file does not match one. Everything is known where it is thrown.
 class FileError : public platform::InOutError {
 public:
-    FileError(int code, std::string path, FileRole role, std::optional<int> slot = std::nullopt,
+    FileError(platform::ErrorCode code, std::string path, FileRole role, std::optional<int> slot = std::nullopt,
               std::optional<LevelShortfall> shortfall = std::nullopt);
     FileError(const platform::InOutError &failure, FileRole role, std::optional<int> slot = std::nullopt);
     // A file given as a game file that is not one: io_code::InvalidFormat.

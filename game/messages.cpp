@@ -6,6 +6,9 @@
 namespace tolvane {
 namespace {
 
+// The number that Windows gives a name it refuses, and so the program too.
+constexpr int NameRefusedNumber = 123;
+
 std::string FileName(const FileError &error)
 {
     switch (error.role()) {
@@ -19,6 +22,62 @@ std::string FileName(const FileError &error)
     if (const auto k = error.slot())
         return "Level file for level " + SlotCaption(*k);
     return "Level file";
+}
+
+// The cause's own text, without its full stop; for a system code without
+// one, the number.
+std::string OwnText(const platform::ErrorCode &code)
+{
+    using platform::Cause;
+    switch (code.cause) {
+    case Cause::FileNotFound:
+        return "File not found";
+    case Cause::PathNotFound:
+        return "Invalid file name";
+    case Cause::TooManyOpenFiles:
+        return "Too many open files";
+    case Cause::AccessDenied:
+        return "Access denied";
+    case Cause::InvalidFormat:
+        return "Invalid file format";
+    case Cause::ReadBeyondEndOfFile:
+        return "Read beyond end of file";
+    case Cause::DiskFull:
+        return "Disk full";
+    case Cause::NotYetOnDisk:
+        return "The new file is in place, but it may not be on disk yet";
+    case Cause::NameRefused:
+        return "I/O error " + std::to_string(NameRefusedNumber);
+    case Cause::Other:
+        break;
+    }
+    return "I/O error " + std::to_string(code.system);
+}
+
+// What a headline that is only a number means.
+std::string Description(const platform::ErrorCode &code)
+{
+    if (code.cause == platform::Cause::NameRefused)
+        return "The name holds a character that the system refuses in file names";
+    if (code.cause == platform::Cause::Other)
+        return platform::SystemDescription(code.system);
+    return {};
+}
+
+// What was found at a path, as a sentence.
+std::string FoundText(const platform::Finding &finding)
+{
+    switch (finding.kind) {
+    case platform::Finding::Kind::Folder:
+        return "It is a folder, not a file.";
+    case platform::Finding::Kind::NotRegularFile:
+        return "It is not a regular file.";
+    case platform::Finding::Kind::MissingFolder:
+        return "The folder " + finding.folder + " does not exist.";
+    case platform::Finding::Kind::None:
+        break;
+    }
+    return {};
 }
 
 // "a", "a and b", "a, b and c".
@@ -37,18 +96,36 @@ std::string SlotCaption(int k)
     return std::string(k < 10 ? 1 : 0, '0') + std::to_string(k);
 }
 
+std::string WithFullStop(std::string text)
+{
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
+std::string InOutErrorText(const platform::ErrorCode &code)
+{
+    return WithFullStop(OwnText(code));
+}
+
 FailureReport DescribeFailure(const platform::InOutError &error)
 {
-    FailureReport report{error.what(), "File", error.path(), std::nullopt, {}};
+    FailureReport report{InOutErrorText(error.code()), "File", error.path(), std::nullopt, {}};
     const auto *fileError = dynamic_cast<const FileError *>(&error);
+    if (fileError) {
+        report.file = FileName(*fileError);
+        report.slot = fileError->slot();
+        if (const auto mismatch = fileError->mismatch())
+            report.text = WithFullStop("Not a game file of Tolvane: " + MismatchText(*mismatch));
+        if (error.path().empty())
+            report.notes.emplace_back("No file was named.");
+    }
+    if (const std::string found = FoundText(error.finding()); !found.empty())
+        report.notes.push_back(found);
+    if (const std::string why = Description(error.code()); !why.empty())
+        report.notes.push_back(WithFullStop(why));
     if (!fileError)
         return report;
-    report.file = FileName(*fileError);
-    report.slot = fileError->slot();
-    if (const auto mismatch = fileError->mismatch())
-        report.text = platform::WithFullStop("Not a game file of Tolvane: " + MismatchText(*mismatch));
-    if (error.path().empty())
-        report.notes.emplace_back("No file was named.");
     if (const auto shortfall = fileError->shortfall()) {
         if (!shortfall->braceFound)
             report.notes.emplace_back("The file holds no \"{\", which must stand before the values of the level.");
@@ -86,7 +163,8 @@ std::string ErrorBoxDetail(const FailureReport &report)
 std::string ErrorLine(const FailureReport &report)
 {
     std::string line = (report.path.empty() ? report.file : report.path) + ": " + report.text;
-    if (report.slot)
+    // Without a path, the file already stands first.
+    if (report.slot && !report.path.empty())
         line += " " + report.file + ".";
     for (const std::string &note : report.notes)
         line += " " + note;

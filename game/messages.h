@@ -19,13 +19,22 @@ namespace tolvane {
 // A slot's name as the window shows it: "01" to "10".
 std::string SlotCaption(int k);
 
+// Appends a full stop unless the text is empty or ends in a character whose
+// code is at most that of the full stop itself.
+std::string WithFullStop(std::string text);
+
+// The headline for a failure's code: its cause's own text, "File not
+// found.", or for a system code without one "I/O error N." with the
+// system's number.
+std::string InOutErrorText(const platform::ErrorCode &code);
+
 // The standard streams, as a failure or a check names them.
 inline constexpr std::string_view StandardInputName = "standard input";
 inline constexpr std::string_view StandardOutputName = "standard output";
 
 // What the user is told about a failed file operation.
 struct FailureReport {
-    // The error's own text: "Read beyond end of file."
+    // The headline: "Read beyond end of file."
     std::string text;
     // Which file it was: "Level file for level 04", "Game file", "Patch".
     std::string file;
@@ -34,8 +43,10 @@ struct FailureReport {
     std::string path;
     // The slot a level file was read for.
     std::optional<int> slot;
-    // Whatever more there is to say, a sentence each: how far a level file
-    // that ended too soon got, or that no file was named.
+    // Whatever more there is to say, a sentence each: that no file was
+    // named, what was found at the path, the system's own description of a
+    // code without a text of its own, how far a level file that ended too
+    // soon got.
     std::vector<std::string> notes;
 };
 
@@ -49,9 +60,9 @@ std::string MismatchText(const GameFileMismatch &mismatch);
 // then each note on a line of its own.
 std::string ErrorBoxDetail(const FailureReport &report);
 
-// The same on one line, for the command line: "PATH: Text." (the file
-// instead of an empty path), then for a level file read for a slot which
-// file it was, then the notes.
+// The same on one line, for the command line: "PATH: Text.", then for a
+// level file read for a slot which file it was, then the notes; without a
+// path, "File: Text." and the notes.
 std::string ErrorLine(const FailureReport &report);
 
 // The CRC-32 as the user reads it: eight hexadecimal digits, "1a2b3c4d".

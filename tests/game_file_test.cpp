@@ -77,7 +77,7 @@ TEST_P(ReadGameFileTest, ReadsAGameFileOfTolvaneOnly)
     const auto error = test::Thrown<FileError>([&] { ReadGameFile(dir / "game.fxe"); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->role(), FileRole::GameFile);
-    EXPECT_EQ(error->code(), platform::io_code::InvalidFormat);
+    EXPECT_EQ(error->cause(), platform::io_code::InvalidFormat);
     EXPECT_EQ(ErrorLine(DescribeFailure(*error)), dir / "game.fxe: " + *c.text);
 }
 
@@ -88,7 +88,7 @@ TEST(ReadGameFileTest, FailsAsAGameFileThatCannotBeRead)
     test::TempDir dir;
     const auto error = test::Thrown<FileError>([&] { ReadGameFile(dir / "none.fxe"); });
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), platform::io_code::FileNotFound);
+    EXPECT_EQ(error->cause(), platform::io_code::FileNotFound);
     EXPECT_EQ(error->role(), FileRole::GameFile);
     EXPECT_FALSE(error->mismatch());
 }

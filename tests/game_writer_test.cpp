@@ -2,6 +2,7 @@
 
 #include "game/game_template.h"
 #include "game/level_reader.h"
+#include "game/messages.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -187,7 +188,7 @@ TEST_F(SaveGameFileTest, AFailingLevelStopsTheSaveAndLeavesTheOutput)
     test::WriteFile(dir / "out.fxe", "the user's old game file");
     const auto error = FailedSave(dir / "out.fxe", Slots({{2, Level(2)}, {4, dir / "missing.txt"}, {6, Level(6)}}));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), platform::io_code::FileNotFound);
+    EXPECT_EQ(error->cause(), platform::io_code::FileNotFound);
     EXPECT_EQ(error->path(), dir / "missing.txt");
     EXPECT_EQ(error->role(), FileRole::LevelFile);
     EXPECT_EQ(error->slot(), 4);
@@ -204,7 +205,7 @@ TEST_F(SaveGameFileTest, ALevelFileEndingTooSoonSaysHowMuchItHolds)
     test::WriteFile(dir / "short.txt", "{\r\n1, 2, 3\r\n}\r\n");
     const auto error = FailedSave(dir / "out.fxe", Slots({{9, dir / "short.txt"}}));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), platform::io_code::ReadBeyondEndOfFile);
+    EXPECT_EQ(error->cause(), platform::io_code::ReadBeyondEndOfFile);
     EXPECT_EQ(error->shortfall(), (LevelShortfall{true, 3}));
     EXPECT_EQ(error->slot(), 9);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.fxe"));
@@ -213,7 +214,10 @@ TEST_F(SaveGameFileTest, ALevelFileEndingTooSoonSaysHowMuchItHolds)
 struct RefusedOutput {
     const char *name;
     std::string output;
-    int code;
+    platform::Cause cause;
+    // What the failure says beyond its headline and file; "@" stands for
+    // the scratch folder.
+    std::vector<std::string> notes;
 };
 
 class RefusedOutputTest : public SaveGameFileTest, public testing::WithParamInterface<RefusedOutput> {};
@@ -222,23 +226,33 @@ TEST_P(RefusedOutputTest, NothingIsWrittenAndNoLevelRead)
 {
     ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("folder", (dir / "to-folder").c_str()), 0);
     const std::string output = dir.Resolve(GetParam().output);
 
     const auto error = FailedSave(output, Slots({{1, Level(1)}}));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), GetParam().code) << error->what();
+    EXPECT_EQ(error->cause(), GetParam().cause) << error->what();
     EXPECT_EQ(error->path(), output);
     EXPECT_EQ(error->role(), FileRole::GameFile);
+    std::vector<std::string> notes = GetParam().notes;
+    for (std::string &note : notes)
+        note = dir.Resolve(note);
+    EXPECT_EQ(DescribeFailure(*error).notes, notes);
     EXPECT_EQ(image.Level(1), GameImage().Level(1)) << "a level was read";
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder", "level-1.txt", "pipe"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder", "level-1.txt", "pipe", "to-folder"}));
 }
 
 const RefusedOutput RefusedOutputs[] = {
-    {"MissingFolder", "@nowhere/out.fxe", platform::io_code::PathNotFound},
-    {"Folder", "@folder", platform::io_code::AccessDenied},
-    {"Pipe", "@pipe", platform::io_code::AccessDenied},
-    {"EmptyName", "", platform::io_code::PathNotFound},
-    {"NulInName", std::string("@out.fxe\0x", 10), platform::io_code::NameRefused},
+    {"MissingFolder", "@nowhere/out.fxe", platform::io_code::PathNotFound, {"The folder @nowhere does not exist."}},
+    {"Folder", "@folder", platform::io_code::AccessDenied, {"It is a folder, not a file."}},
+    {"LinkToFolder", "@to-folder", platform::io_code::AccessDenied, {"It is a folder, not a file."}},
+    // A pipe that nobody reads.
+    {"Pipe", "@pipe", platform::io_code::AccessDenied, {"It is not a regular file."}},
+    {"EmptyName", "", platform::io_code::PathNotFound, {"No file was named."}},
+    {"NulInName",
+     std::string("@out.fxe\0x", 10),
+     platform::io_code::NameRefused,
+     {"The name holds a character that the system refuses in file names."}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, RefusedOutputTest, testing::ValuesIn(RefusedOutputs), test::CaseName());
@@ -247,8 +261,8 @@ TEST_F(SaveGameFileTest, DiskFullOnADevice)
 {
     const auto error = FailedSave("/dev/full", {});
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), platform::io_code::DiskFull);
-    EXPECT_STREQ(error->what(), "Disk full.");
+    EXPECT_EQ(error->cause(), platform::io_code::DiskFull);
+    EXPECT_EQ(DescribeFailure(*error).text, "Disk full.");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "game/file_error.h"
 #include "game/game_writer.h"
+#include "game/messages.h"
 #include "platform/io/fault_injection.h"
 
 #include "tests/support/test_support.h"
@@ -133,9 +134,9 @@ TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndNoWider)
         if (GetParam().output == Output::LinkToExistingFile) {
             EXPECT_TRUE(IsLink(scene.link)) << "the link was replaced";
         }
-        const bool placedNewFile = !error || error->code() == platform::io_code::NotYetOnDisk;
-        if (error && error->code() == platform::io_code::NotYetOnDisk) {
-            EXPECT_STREQ(error->what(), "The new file is in place, but it may not be on disk yet.");
+        const bool placedNewFile = !error || error->cause() == platform::io_code::NotYetOnDisk;
+        if (error && error->cause() == platform::io_code::NotYetOnDisk) {
+            EXPECT_EQ(DescribeFailure(*error).text, "The new file is in place, but it may not be on disk yet.");
         }
         if (placedNewFile) {
             EXPECT_EQ(test::ReadFile(scene.file), saved);
@@ -182,6 +183,40 @@ TEST(InjectedFaultTest, NothingIsMadeBesideTheOutputWhileLevelsAreRead)
     EXPECT_GT(reads, 0);
 }
 
+// Linux's errno values 100, 101 and 102 are numbers that the program's own
+// texts have too (read beyond end of file, disk full, the new file not yet
+// on disk); from the system they are its own failures, with its words.
+TEST(InjectedFaultTest, SystemCodesOfTheProgramsNumbersAreTheSystemsFailures)
+{
+    struct Case {
+        const char *call;
+        int error;
+        FileRole role;
+        const char *text;
+        const char *description;
+    };
+    const Case cases[] = {
+        {"read", 100, FileRole::LevelFile, "I/O error 100.", "Network is down."},
+        {"write", 101, FileRole::GameFile, "I/O error 101.", "Network is unreachable."},
+        {"fsync", 102, FileRole::GameFile, "I/O error 102.", "Network dropped connection on reset."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.call);
+        Scene scene(Output::ExistingFile);
+        const auto error = test::Thrown<FileError>([&] {
+            const Hooked failing([&](std::string_view call) { return call == c.call ? c.error : 0; });
+            scene.Save();
+        });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), (platform::ErrorCode{platform::io_code::Other, c.error}));
+        EXPECT_EQ(error->role(), c.role);
+        const FailureReport report = DescribeFailure(*error);
+        EXPECT_EQ(report.text, c.text);
+        EXPECT_EQ(report.notes, std::vector<std::string>{c.description});
+        EXPECT_EQ(test::ReadFile(scene.file), test::BytesOf(OldContent));
+    }
+}
+
 TEST(InjectedFaultTest, ALinkPlantedInASharedFolderIsNotFollowed)
 {
     if (::geteuid() != 0)
@@ -200,7 +235,7 @@ TEST(InjectedFaultTest, ALinkPlantedInASharedFolderIsNotFollowed)
     GameImage image;
     const auto error = test::Thrown<FileError>([&] { SaveGameFile(image, shared + "/x.fxe", {}); });
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), platform::io_code::AccessDenied);
+    EXPECT_EQ(error->cause(), platform::io_code::AccessDenied);
     EXPECT_EQ(test::ReadFile(victim), test::BytesOf(OldContent));
     EXPECT_TRUE(IsLink(shared + "/x.fxe"));
     EXPECT_EQ(test::FolderNames(shared), std::vector<std::string>{"x.fxe"});

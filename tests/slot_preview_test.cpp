@@ -73,8 +73,15 @@ TEST(SlotPreviewTest, ATickedFileIsReadAsASaveReadsItAndChecked)
     EXPECT_EQ(failed.notes, (Notes{"Read beyond end of file.", "Level file for level 02:", shortFile,
                                    "The file ends after 3 of the 280 values."}));
 
+    // The check would warn of what the failure says already.
+    const std::string noBrace = dir / "no-brace.txt";
+    test::WriteFile(noBrace, Values(280, "1"));
+    EXPECT_EQ(PreviewSlot(image, 2, {true, noBrace}).notes,
+              (Notes{"Read beyond end of file.", "Level file for level 02:", noBrace,
+                     "The file holds no \"{\", which must stand before the values of the level."}));
+
     // Nothing was written beside the files read.
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"good.txt", "odd.txt", "short.txt"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"good.txt", "no-brace.txt", "odd.txt", "short.txt"}));
 }
 
 TEST(SlotPreviewTest, AFewWarningsAreShownAndTheRestCounted)

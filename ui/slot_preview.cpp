@@ -46,11 +46,17 @@ SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot)
 {
     SlotPreview preview{"Level " + SlotCaption(k), {}, std::nullopt, {}};
     if (slot.selected && !slot.path.empty()) {
-        const LevelCheck check = CheckLevelFile(slot.path, k);
+        LevelCheck check = CheckLevelFile(slot.path, k);
         preview.source = slot.path;
         preview.grid = check.grid;
-        if (check.error)
+        if (check.error) {
             AddFailure(preview.notes, *check.error);
+            // The failure has said that there is no "{"; its warning would say it again.
+            const auto shortfall = check.error->shortfall();
+            if (shortfall && !shortfall->braceFound)
+                std::erase_if(check.warnings,
+                              [](const LevelWarning &warning) { return warning.text == NoBraceWarning(); });
+        }
         AddWarnings(preview.notes, check.warnings);
         return preview;
     }

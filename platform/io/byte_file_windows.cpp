@@ -59,6 +59,19 @@ std::wstring FolderOf(const std::wstring &path)
     return separator == std::wstring::npos ? L"." : path.substr(0, separator == 0 ? 1 : separator);
 }
 
+// A failure to open the file name, which path names, with error: the system
+// does not open a folder as a file, and names no folder that is missing.
+[[noreturn]] void ThrowOpenFailure(DWORD error, const std::wstring &name, const std::string &path)
+{
+    if (error == ERROR_PATH_NOT_FOUND)
+        throw InOutError(CodeForSystemError(error), path, {Finding::Kind::MissingFolder, ToUtf8(FolderOf(name))});
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw InOutError(CodeForSystemError(error), path, {Finding::Kind::Folder, {}});
+    throw InOutError(CodeForSystemError(error), path);
+}
+
 } // namespace
 
 InputFile::InputFile(const std::string &path) : path_(path), handle_(NoHandle)
@@ -69,11 +82,11 @@ InputFile::InputFile(const std::string &path) : path_(path), handle_(NoHandle)
     HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        ThrowLastError(path);
+        ThrowOpenFailure(::GetLastError(), name, path);
     // Folders do not open this way; devices and pipes do, and are refused.
     if (::GetFileType(file) != FILE_TYPE_DISK) {
         ::CloseHandle(file);
-        throw InOutError(io_code::AccessDenied, path);
+        throw InOutError(io_code::AccessDenied, path, {Finding::Kind::NotRegularFile, {}});
     }
     handle_ = reinterpret_cast<std::intptr_t>(file);
 }
@@ -100,8 +113,9 @@ SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
     // Names such as NUL come back in the device namespace.
     const bool device = name.starts_with(L"\\\\.\\");
     if (attributes != INVALID_FILE_ATTRIBUTES || device) {
-        if (attributes != INVALID_FILE_ATTRIBUTES &&
-            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            throw InOutError(io_code::AccessDenied, path, {Finding::Kind::Folder, {}});
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
             throw InOutError(io_code::AccessDenied, path);
         HANDLE existing = ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -116,13 +130,15 @@ SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
         const DWORD type = ::GetFileType(existing);
         ::CloseHandle(existing);
         if (type == FILE_TYPE_PIPE)
-            throw InOutError(io_code::AccessDenied, path);
+            throw InOutError(io_code::AccessDenied, path, {Finding::Kind::NotRegularFile, {}});
     }
 
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // A new file: its folder must be there.
         const DWORD folder = ::GetFileAttributesW(FolderOf(name).c_str());
-        if (folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY))
+        if (folder == INVALID_FILE_ATTRIBUTES)
+            throw InOutError(io_code::PathNotFound, path, {Finding::Kind::MissingFolder, ToUtf8(FolderOf(Wide(path)))});
+        if (!(folder & FILE_ATTRIBUTE_DIRECTORY))
             throw InOutError(io_code::PathNotFound, path);
     }
 }
@@ -146,7 +162,7 @@ void SaveFile::Create()
         if (::GetLastError() != ERROR_FILE_EXISTS)
             ThrowLastError(path_);
     }
-    throw InOutError(static_cast<int>(ERROR_FILE_EXISTS), path_);
+    throw InOutError(CodeForSystemError(ERROR_FILE_EXISTS), path_);
 }
 
 SaveFile::~SaveFile()

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <streambuf>
 #include <string>
 
 namespace platform {
@@ -39,6 +40,22 @@ public:
 
 private:
     std::string name_;
+};
+
+// Standard output for the text a command prints, as a stream buffer: what a
+// std::ostream writes goes out at once, written as StandardOutput writes,
+// and a failure throws the InOutError, naming the name given. A stream with
+// badbit among its exceptions passes that error on as it is.
+class StandardOutputBuffer : public std::streambuf {
+public:
+    explicit StandardOutputBuffer(std::string name);
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char_type *text, std::streamsize count) override;
+
+private:
+    StandardOutput output_;
 };
 
 // Whether standard output is a terminal (a console on Windows).

@@ -8,14 +8,23 @@
 
 namespace platform {
 
-int CodeForSystemError(unsigned long error)
+ErrorCode CodeForSystemError(unsigned long error)
 {
+    const int system = static_cast<int>(error);
     switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+        return {io_code::FileNotFound, system};
+    case ERROR_PATH_NOT_FOUND:
+        return {io_code::PathNotFound, system};
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return {io_code::TooManyOpenFiles, system};
+    case ERROR_ACCESS_DENIED:
+        return {io_code::AccessDenied, system};
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-        return io_code::DiskFull;
+        return {io_code::DiskFull, system};
     default:
-        return static_cast<int>(error);
+        return {io_code::Other, system};
     }
 }
 

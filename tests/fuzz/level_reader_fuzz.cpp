@@ -27,7 +27,7 @@ std::optional<LevelGrid> Parse(std::span<const std::uint8_t> text)
     try {
         return ParseLevelText(text);
     } catch (const FileError &error) {
-        if (error.code() != platform::io_code::ReadBeyondEndOfFile || !error.shortfall() ||
+        if (error.cause() != platform::io_code::ReadBeyondEndOfFile || !error.shortfall() ||
             error.shortfall()->valuesRead >= static_cast<int>(LevelGridSize))
             std::abort();
         return std::nullopt;

@@ -456,7 +456,8 @@ TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndLeavesTheWindow)
     Click(CheckBox(4));
     const ErrorBox noFolder = FailedSave(Path("nowhere/out.fxe"));
     EXPECT_EQ(noFolder.text, "Invalid file name.");
-    EXPECT_EQ(noFolder.detail, "Game file:\n" + Path("nowhere/out.fxe"));
+    EXPECT_EQ(noFolder.detail,
+              "Game file:\n" + Path("nowhere/out.fxe") + "\nThe folder " + Path("nowhere") + " does not exist.");
 
     // The window is usable after the box: a corrected save goes through.
     SaveAs(Path("out.fxe"));
@@ -493,12 +494,15 @@ TEST_F(EditorTest, ALongPathWrapsBetweenFoldersAndTheBoxStaysOnTheScreen)
     const QString deep = deepPath(40);
     Edit(1)->setText(deep);
     const ErrorBox wrapped = FailedSave(Path("out.fxe"));
-    EXPECT_EQ(wrapped.detail, "Level file for level 01:\n" + deep);
+    const QString folder = deep.chopped(QStringLiteral("/level.txt").size());
+    EXPECT_EQ(wrapped.detail, "Level file for level 01:\n" + deep + "\nThe folder " + folder + " does not exist.");
     EXPECT_TRUE(wrapped.screen.contains(wrapped.frame));
     EXPECT_TRUE(wrapped.textFits);
 
-    const QString deeper = deepPath(1000);
-    ASSERT_GE(deeper.size(), 5000);
+    // Within the system's longest path, so that the missing folder is named
+    // in a second line as long.
+    const QString deeper = deepPath(700);
+    ASSERT_GE(deeper.size(), 3500);
     Edit(1)->setText(deeper);
     const ErrorBox shortened = FailedSave(Path("out.fxe"));
     EXPECT_TRUE(shortened.screen.contains(shortened.frame))
@@ -506,10 +510,16 @@ TEST_F(EditorTest, ALongPathWrapsBetweenFoldersAndTheBoxStaysOnTheScreen)
         << shortened.frame.height() << " on a screen of " << shortened.screen.width() << "x"
         << shortened.screen.height();
     EXPECT_TRUE(shortened.textFits);
-    // The middle of the path is left out; its beginning and its file stay.
-    EXPECT_TRUE(shortened.detail.startsWith("Level file for level 01:\n" + deeper.left(200)));
-    EXPECT_TRUE(shortened.detail.endsWith("/level.txt"));
-    EXPECT_TRUE(shortened.detail.contains(QChar(0x2026)));
+    // The middle of the path is left out, and of the note that names its
+    // folder; the path's beginning and its file stay.
+    const QStringList lines = shortened.detail.split(u'\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith(deeper.left(200)));
+    EXPECT_TRUE(lines[1].endsWith("/level.txt"));
+    EXPECT_TRUE(lines[1].contains(QChar(0x2026)));
+    EXPECT_TRUE(lines[2].startsWith("The folder " + deeper.left(200)));
+    EXPECT_TRUE(lines[2].endsWith(" does not exist."));
+    EXPECT_TRUE(lines[2].contains(QChar(0x2026)));
 }
 
 TEST_F(EditorTest, HoveringATickedSlotShowsTheLevelASaveWouldPlace)
