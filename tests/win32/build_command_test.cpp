@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,27 @@ const CommandCase CommandCases[] = {
      1,
      L"tolvane-build: @d\u00e9j\u00e0-vu.txt: File not found. Level file for level 02.",
      false},
-    {"MissingOutputFolder", {L"-o", L"@no\\out.fxe"}, 1, L"tolvane-build: @no\\out.fxe: Invalid file name.", false},
+    {"MissingOutputFolder",
+     {L"-o", L"@no\\out.fxe"},
+     1,
+     L"tolvane-build: @no\\out.fxe: Invalid file name. The folder @no does not exist.",
+     false},
+    {"MissingLevelFolder",
+     {L"-l", L"3=@no\\level.txt", L"-o", L"@out.fxe"},
+     1,
+     L"tolvane-build: @no\\level.txt: Invalid file name. Level file for level 03. The folder @no does not exist.",
+     false},
+    {"FolderAsLevelFile",
+     {L"-l", L"3=@", L"-o", L"@out.fxe"},
+     1,
+     L"tolvane-build: @: Access denied. Level file for level 03. It is a folder, not a file.",
+     false},
+    {"DeviceAsLevelFile",
+     {L"-l", L"3=NUL", L"-o", L"@out.fxe"},
+     1,
+     L"tolvane-build: NUL: Access denied. Level file for level 03. It is not a regular file.",
+     false},
+    {"FolderAsOutput", {L"-o", L"@"}, 1, L"tolvane-build: @: Access denied. It is a folder, not a file.", false},
     {"ReadOnlyOutput", {L"-o", L"@read-only.txt"}, 1, L"tolvane-build: @read-only.txt: Access denied.", false},
     {"ShortLevelFile",
      {L"-l", L"1=@short.txt", L"-o", L"@out.fxe"},
@@ -131,6 +153,39 @@ struct CaseName {
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BuildCommandTest, testing::ValuesIn(CommandCases), CaseName());
+
+// The system's own words for one of its codes, as FormatMessageW gives them.
+std::string SystemWords(DWORD code)
+{
+    wchar_t text[512];
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                          text, static_cast<DWORD>(std::size(text)), nullptr);
+    std::wstring words(text, length);
+    while (!words.empty() && std::iswspace(words.back()))
+        words.pop_back();
+    return platform::ToUtf8(words);
+}
+
+TEST(BuildCommandTest, ACodeWithoutATextOfItsOwnIsToldInTheSystemsWords)
+{
+    TempDir dir;
+    WriteFile(dir / L"held.txt", "{ 1 2 3 }");
+    // Held open by another program that shares it with nobody.
+    HANDLE held = ::CreateFileW((dir / L"held.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const Outcome sharing = RunIn(dir, {L"-l", L"3=@held.txt", L"-o", L"@out.fxe"});
+    ::CloseHandle(held);
+    EXPECT_EQ(sharing.exitCode, 1U);
+    EXPECT_EQ(sharing.err, platform::ToUtf8(Resolved(dir, L"tolvane-build: @held.txt: I/O error 32. Level file for "
+                                                          L"level 03. ")) +
+                               SystemWords(ERROR_SHARING_VIOLATION) + "\r\n");
+
+    const Outcome badName = RunIn(dir, {L"-o", L"@a<b.fxe"});
+    EXPECT_EQ(badName.exitCode, 1U);
+    EXPECT_EQ(badName.err, platform::ToUtf8(Resolved(dir, L"tolvane-build: @a<b.fxe: I/O error 123. ")) +
+                               SystemWords(ERROR_INVALID_NAME) + "\r\n");
+    EXPECT_EQ(dir.Names().size(), 1U) << "a file was left behind";
+}
 
 TEST(BuildCommandSaveTest, EqualsTheLinuxBuildsSave)
 {

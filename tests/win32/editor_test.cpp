@@ -456,7 +456,8 @@ TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndTheWindowGoesOn)
 
     Click(CheckBox(4));
     const ErrorBox noFolder = failedSave(dir / L"nowhere\\out.fxe");
-    EXPECT_EQ(Narrow(noFolder.text), Narrow(L"Invalid file name.\n\nGame file:\n" + dir / L"nowhere\\out.fxe"));
+    EXPECT_EQ(Narrow(noFolder.text), Narrow(L"Invalid file name.\n\nGame file:\n" + dir / L"nowhere\\out.fxe" +
+                                            L"\nThe folder " + dir / L"nowhere" + L" does not exist."));
 
     // The dialog remembers the failed save's file; a corrected save goes
     // through.
