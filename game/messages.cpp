@@ -232,4 +232,24 @@ std::string ValuesAfterGridWarning(std::size_t count)
     return std::to_string(count) + " values" + after + " are not read";
 }
 
+std::string SlotPreviewTitle(int k)
+{
+    return "Level " + SlotCaption(k);
+}
+
+std::string EntrySource(bool placedBySave)
+{
+    return placedBySave ? "The level placed by an earlier save" : "The built-in level";
+}
+
+std::string WarningSentence(int line, int column, std::string_view warning)
+{
+    return "Line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + std::string(warning) + ".";
+}
+
+std::string MoreWarnings(std::size_t count)
+{
+    return "And " + std::to_string(count) + " more warning" + (count == 1 ? "." : "s.");
+}
+
 } // namespace tolvane

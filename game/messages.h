@@ -84,4 +84,13 @@ std::string NoBraceWarning();
 // There are count values after the last one of the grid:
 std::string ValuesAfterGridWarning(std::size_t count);
 
+// What a slot's tooltip says: its title, "Level 03"; where the level of a
+// slot without a file comes from, the built-in level or one placed by an
+// earlier save; a warning as a sentence, "Line 3, column 5: 300 is above
+// 255 and is read as 44."; and how many warnings are not shown.
+std::string SlotPreviewTitle(int k);
+std::string EntrySource(bool placedBySave);
+std::string WarningSentence(int line, int column, std::string_view warning);
+std::string MoreWarnings(std::size_t count);
+
 } // namespace tolvane

@@ -11,13 +11,6 @@ namespace {
 // A tooltip reads a handful of warnings; a file can hold hundreds.
 constexpr std::size_t WarningsShown = 5;
 
-// "Line 3, column 5: 300 is above 255 and is read as 44."
-std::string WarningSentence(const LevelWarning &warning)
-{
-    return "Line " + std::to_string(warning.line) + ", column " + std::to_string(warning.column) + ": " + warning.text +
-           ".";
-}
-
 void AddFailure(std::vector<std::string> &notes, const FileError &error)
 {
     const FailureReport report = DescribeFailure(error);
@@ -33,18 +26,16 @@ void AddFailure(std::vector<std::string> &notes, const FileError &error)
 void AddWarnings(std::vector<std::string> &notes, const std::vector<LevelWarning> &warnings)
 {
     for (std::size_t i = 0; i < warnings.size() && i < WarningsShown; ++i)
-        notes.push_back(WarningSentence(warnings[i]));
-    if (warnings.size() > WarningsShown) {
-        const std::size_t more = warnings.size() - WarningsShown;
-        notes.push_back("And " + std::to_string(more) + " more warning" + (more == 1 ? "." : "s."));
-    }
+        notes.push_back(WarningSentence(warnings[i].line, warnings[i].column, warnings[i].text));
+    if (warnings.size() > WarningsShown)
+        notes.push_back(MoreWarnings(warnings.size() - WarningsShown));
 }
 
 } // namespace
 
 SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot)
 {
-    SlotPreview preview{"Level " + SlotCaption(k), {}, std::nullopt, {}};
+    SlotPreview preview{SlotPreviewTitle(k), {}, std::nullopt, {}};
     if (slot.selected && !slot.path.empty()) {
         LevelCheck check = CheckLevelFile(slot.path, k);
         preview.source = slot.path;
@@ -60,7 +51,7 @@ SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot)
         AddWarnings(preview.notes, check.warnings);
         return preview;
     }
-    preview.source = image.Placed(k) ? "The level placed by an earlier save" : "The built-in level";
+    preview.source = EntrySource(image.Placed(k));
     preview.grid = image.Level(k);
     // A save would fail on it as it fails on any file that cannot be read.
     if (slot.selected)
