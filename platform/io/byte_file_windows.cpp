@@ -59,8 +59,8 @@ std::wstring FolderOf(const std::wstring &path)
     return separator == std::wstring::npos ? L"." : path.substr(0, separator == 0 ? 1 : separator);
 }
 
-// A failure to open the file name, which path names, with error: the system
-// does not open a folder as a file, and names no folder that is missing.
+// Opening name, which the caller named path, failed with error. The system
+// says neither that a folder is no file nor which folder is missing.
 [[noreturn]] void ThrowOpenFailure(DWORD error, const std::wstring &name, const std::string &path)
 {
     if (error == ERROR_PATH_NOT_FOUND)
