@@ -1,6 +1,5 @@
 #include "ui/slot_preview.h"
 
-#include "game/level_check.h"
 #include "game/messages.h"
 
 #include <algorithm>
@@ -30,17 +29,19 @@ void AddFailure(std::vector<std::string> &notes, const FileError &error)
     }
 }
 
-void AddWarnings(std::vector<std::string> &notes, const std::vector<LevelWarning> &warnings)
+} // namespace
+
+std::vector<std::string> WarningNotes(const std::vector<LevelWarning> &warnings)
 {
+    std::vector<std::string> notes;
     for (std::size_t i = 0; i < warnings.size() && i < WarningsShown; ++i)
         notes.push_back(WarningSentence(warnings[i]));
     if (warnings.size() > WarningsShown) {
         const std::size_t more = warnings.size() - WarningsShown;
         notes.push_back("And " + std::to_string(more) + " more warning" + (more == 1 ? "." : "s."));
     }
+    return notes;
 }
-
-} // namespace
 
 SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot)
 {
@@ -51,7 +52,8 @@ SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot)
         preview.grid = check.grid;
         if (check.error)
             AddFailure(preview.notes, *check.error);
-        AddWarnings(preview.notes, check.warnings);
+        const std::vector<std::string> warnings = WarningNotes(check.warnings);
+        preview.notes.insert(preview.notes.end(), warnings.begin(), warnings.end());
         return preview;
     }
     preview.source = image.Placed(k) ? "The level placed by an earlier save" : "The built-in level";
