@@ -1,7 +1,6 @@
 #include "cli/build_command.h"
 
 #include "game/crc32.h"
-#include "game/file_error.h"
 #include "game/game_file.h"
 #include "game/game_image.h"
 #include "game/game_template.h"
@@ -11,7 +10,6 @@
 #include "game/level_text.h"
 #include "game/messages.h"
 #include "game/palette.h"
-#include "platform/io/byte_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -317,15 +315,6 @@ int Print(std::ostream &out, std::string_view text, int status = Success)
     return status;
 }
 
-void WriteTo(const std::string &path, std::string_view text)
-{
-    WithRole(FileRole::LevelFile, [&] {
-        platform::SaveFile file(path);
-        file.Write(std::span(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()));
-        file.Commit();
-    });
-}
-
 // The 24-bit colour escape's parameters for a colour.
 std::string EscapeColour(Rgb colour)
 {
@@ -418,12 +407,12 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, bool outpu
         return Print(out, ShowGrid(grid, outputIsTerminal));
     }
     if (request.exportLevel) {
-        const std::string text = LevelText(image.Level(*request.exportLevel), *request.exportLevel);
+        const int k = *request.exportLevel;
         if (request.output && *request.output != StandardStream) {
-            WriteTo(*request.output, text);
+            SaveLevelFile(*request.output, image.Level(k), k);
             return Success;
         }
-        return Print(out, text);
+        return Print(out, LevelText(image.Level(k), k));
     }
     std::vector<Output> outputs;
     if (request.output)

@@ -82,20 +82,28 @@ PixelRect PictureCell(int r, int c)
 
 RgbImage LevelPicture(const LevelGrid &grid)
 {
-    constexpr int width = LevelColumns * PictureCellPitch + 1;
-    constexpr int height = LevelRows * PictureCellPitch + 1;
+    return TilesPicture(grid, LevelColumns);
+}
+
+RgbImage TilesPicture(std::span<const std::uint8_t> codes, int columns)
+{
+    const auto count = static_cast<int>(codes.size());
+    const int rows = (count + columns - 1) / columns;
+    const int width = columns * PictureCellPitch + 1;
+    const int height = rows * PictureCellPitch + 1;
     RgbImage image{width, height, std::vector<std::uint8_t>(PixelOffset(width, 0, height))};
     Fill(image, {0, 0, width, height}, GridLineColour);
-    for (int r = 0; r < LevelRows; ++r) {
-        for (int c = 0; c < LevelColumns; ++c) {
-            const std::uint8_t code = grid[CellIndex(r, c)];
-            const Rgb colour = TileColour(code);
-            const PixelRect cell = PictureCell(r, c);
-            Fill(image, cell, colour);
-            WriteCode(image, cell, code, TextColourOn(colour));
-        }
-    }
+    for (int i = 0; i < count; ++i)
+        RedrawCell(image, i / columns, i % columns, codes[static_cast<std::size_t>(i)]);
     return image;
+}
+
+void RedrawCell(RgbImage &picture, int r, int c, std::uint8_t code)
+{
+    const Rgb colour = TileColour(code);
+    const PixelRect cell = PictureCell(r, c);
+    Fill(picture, cell, colour);
+    WriteCode(picture, cell, code, TextColourOn(colour));
 }
 
 } // namespace tolvane

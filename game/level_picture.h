@@ -7,6 +7,7 @@
 #include "game/types.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tolvane {
@@ -37,5 +38,13 @@ PixelRect PictureCell(int r, int c);
 // TextColourOn that colour, in a built-in font of digits. Every code from 0
 // to 255 fits in its cell.
 RgbImage LevelPicture(const LevelGrid &grid);
+
+// The same for any codes, drawn columns to a row; a last row that is not
+// full leaves the rest of it in GridLineColour.
+RgbImage TilesPicture(std::span<const std::uint8_t> codes, int columns);
+
+// Draws the cell of row r, column c of picture, made by one of the above,
+// anew for code; no other pixel changes.
+void RedrawCell(RgbImage &picture, int r, int c, std::uint8_t code);
 
 } // namespace tolvane

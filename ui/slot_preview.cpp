@@ -1,6 +1,5 @@
 #include "ui/slot_preview.h"
 
-#include "game/level_check.h"
 #include "game/messages.h"
 
 #include <algorithm>
@@ -23,15 +22,17 @@ void AddFailure(std::vector<std::string> &notes, const FileError &error)
     }
 }
 
-void AddWarnings(std::vector<std::string> &notes, const std::vector<LevelWarning> &warnings)
+} // namespace
+
+std::vector<std::string> WarningNotes(const std::vector<LevelWarning> &warnings)
 {
+    std::vector<std::string> notes;
     for (std::size_t i = 0; i < warnings.size() && i < WarningsShown; ++i)
         notes.push_back(WarningSentence(warnings[i].line, warnings[i].column, warnings[i].text));
     if (warnings.size() > WarningsShown)
         notes.push_back(MoreWarnings(warnings.size() - WarningsShown));
+    return notes;
 }
-
-} // namespace
 
 SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot)
 {
@@ -48,7 +49,8 @@ SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot)
                 std::erase_if(check.warnings,
                               [](const LevelWarning &warning) { return warning.text == NoBraceWarning(); });
         }
-        AddWarnings(preview.notes, check.warnings);
+        const std::vector<std::string> warnings = WarningNotes(check.warnings);
+        preview.notes.insert(preview.notes.end(), warnings.begin(), warnings.end());
         return preview;
     }
     preview.source = EntrySource(image.Placed(k));

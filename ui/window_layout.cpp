@@ -1,6 +1,9 @@
 #include "ui/window_layout.h"
 
+#include "game/level_picture.h"
 #include "game/messages.h"
+
+#include <algorithm>
 
 namespace tolvane::layout {
 
@@ -63,6 +66,117 @@ std::vector<FileType> FileTypes(std::string_view filter)
         filter.remove_prefix(next == std::string_view::npos ? filter.size() : next + 1);
     }
     return types;
+}
+
+std::string EditLevelItem(int k)
+{
+    return "&Edit level " + SlotCaption(k) + "…";
+}
+
+std::string FileNameOf(const std::string &path)
+{
+#ifdef _WIN32
+    const auto separator = path.find_last_of("/\\");
+#else
+    const auto separator = path.find_last_of('/');
+#endif
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string LevelCaption(int k, const std::string &path, bool changed)
+{
+    std::string caption = changed ? "*" : "";
+    caption += "Level " + SlotCaption(k);
+    if (!path.empty())
+        caption += " — " + FileNameOf(path);
+    return caption + " — " + EditorTitle;
+}
+
+std::string CellText(int r, int c, std::uint8_t code)
+{
+    return "Row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) + ": " + std::to_string(code);
+}
+
+std::string EntryText(const std::string &digits)
+{
+    return "Typing " + digits;
+}
+
+std::string BrushText(std::uint8_t code)
+{
+    return "Brush: " + std::to_string(code);
+}
+
+std::string SaveChangesQuestion(int k)
+{
+    return "Save changes to level " + SlotCaption(k) + "?";
+}
+
+std::string LevelFileName(int k)
+{
+    return "level" + SlotCaption(k) + ".txt";
+}
+
+const ToolButton &ToolButtonOf(LevelTool tool)
+{
+    return *std::ranges::find(ToolButtons, tool, &ToolButton::tool);
+}
+
+std::string ToolCaption(const ToolButton &button)
+{
+    return std::string(button.name) + " (" + button.key + ")";
+}
+
+const CommandKey &CommandKeyOf(LevelCommand command)
+{
+    return *std::ranges::find(CommandKeys, command, &CommandKey::command);
+}
+
+std::string MenuItemText(LevelCommand command)
+{
+    const CommandKey &key = CommandKeyOf(command);
+    return std::string(key.caption) + "\t" + key.shortcut;
+}
+
+namespace {
+
+constexpr int PictureSize(int cells)
+{
+    return cells * PictureCellPitch + 1;
+}
+
+// The largest multiple of divisor at most value, also below 0.
+int FloorDivide(int value, int divisor)
+{
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
+} // namespace
+
+TilesFit FitTiles(int width, int height, int rows, int columns, int marginLeft, int marginTop)
+{
+    const int roomX = width - marginLeft;
+    const int roomY = height - marginTop;
+    const int scale = std::max(1, std::min(roomX / PictureSize(columns), roomY / PictureSize(rows)));
+    return {scale, marginLeft + std::max(0, (roomX - PictureSize(columns) * scale) / 2),
+            marginTop + std::max(0, (roomY - PictureSize(rows) * scale) / 2)};
+}
+
+Place TilesPlace(const TilesFit &fit, int rows, int columns)
+{
+    return {fit.left, fit.top, PictureSize(columns) * fit.scale, PictureSize(rows) * fit.scale};
+}
+
+Place CellPlace(const TilesFit &fit, int r, int c)
+{
+    const int pitch = PictureCellPitch * fit.scale;
+    return {fit.left + c * pitch, fit.top + r * pitch, pitch + fit.scale, pitch + fit.scale};
+}
+
+Cell CellAtPixel(const TilesFit &fit, int x, int y)
+{
+    const int pitch = PictureCellPitch * fit.scale;
+    return {FloorDivide(y - fit.top, pitch), FloorDivide(x - fit.left, pitch)};
 }
 
 } // namespace tolvane::layout
