@@ -17,6 +17,11 @@ namespace platform {
 // A code from GetLastError().
 int CodeForSystemError(unsigned long error);
 using SystemHandle = void *;
+
+// Whether the tests' fault seam fails the system call named call, which is
+// given path (none for a call on a handle); if so, the last error holds its
+// error.
+bool Refused(std::string_view call, std::wstring_view path = {});
 #else
 // An errno value.
 int CodeForSystemError(int error);
