@@ -226,5 +226,16 @@ TEST(BuildCommandTest, VersionSaysWhichImageIsBuiltIn)
     EXPECT_EQ(outcome.out, std::string(reference.begin(), reference.end()));
 }
 
+// The program's file, read as Explorer and the system's loader read it.
+TEST(BuildCommandFileTest, CarriesItsVersionAndAManifestForLongPaths)
+{
+    const std::string manifest = ManifestOf(Program);
+    EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("<supportedOS"), std::string::npos) << manifest;
+    EXPECT_EQ(VersionValue(Program, L"ProductName"), L"Tolvane Editor");
+    EXPECT_EQ(VersionValue(Program, L"OriginalFilename"), L"tolvane-build.exe");
+    EXPECT_EQ(VersionValue(Program, L"FileVersion"), L"" TOLVANE_VERSION);
+}
+
 } // namespace
 } // namespace tolvane::win32::test

@@ -492,24 +492,14 @@ TEST(EditorFileTest, CarriesItsIconVersionAndManifest)
         ::DeleteObject(info.hbmColor);
         ::DestroyIcon(icon);
     }
-
-    HRSRC manifest = ::FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
-    ASSERT_NE(manifest, nullptr);
-    const std::string text(static_cast<const char *>(::LockResource(::LoadResource(file, manifest))),
-                           ::SizeofResource(file, manifest));
-    EXPECT_NE(text.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
-    EXPECT_NE(text.find(">PerMonitorV2"), std::string::npos);
     ::FreeLibrary(file);
 
-    DWORD ignored = 0;
-    std::vector<char> version(::GetFileVersionInfoSizeW(EditorProgram.c_str(), &ignored));
-    ASSERT_FALSE(version.empty());
-    ASSERT_TRUE(::GetFileVersionInfoW(EditorProgram.c_str(), 0, static_cast<DWORD>(version.size()), version.data()));
-    wchar_t *name = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(::VerQueryValueW(version.data(), L"\\StringFileInfo\\040904B0\\ProductName",
-                                 reinterpret_cast<void **>(&name), &length));
-    EXPECT_EQ(std::wstring(name), L"Tolvane Editor");
+    const std::string manifest = ManifestOf(EditorProgram);
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
+    EXPECT_NE(manifest.find(">PerMonitorV2"), std::string::npos);
+    EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos);
+    EXPECT_EQ(VersionValue(EditorProgram, L"ProductName"), L"Tolvane Editor");
+    EXPECT_EQ(VersionValue(EditorProgram, L"OriginalFilename"), L"tolvane-editor.exe");
 }
 
 } // namespace
