@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,8 +124,23 @@ TEST(ReadLevelFileTest, AcceptsAReadOnlyFile)
 {
     test::TempDir dir;
     test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(1)));
-    ASSERT_EQ(::chmod((dir / "level.txt").c_str(), 0444), 0);
+    std::filesystem::permissions(test::PathOf(dir / "level.txt"), std::filesystem::perms::owner_read |
+                                                                      std::filesystem::perms::group_read |
+                                                                      std::filesystem::perms::others_read);
     EXPECT_EQ(ReadLevelFile(dir / "level.txt"), test::SampleGrid(1));
+}
+
+TEST(ReadLevelFileTest, QuotesAroundAPathAreDroppedOnlyOnWindows)
+{
+    test::TempDir dir;
+    test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(1)));
+#ifdef _WIN32
+    // As Explorer's "Copy as path" gives it: no name can hold a quote.
+    EXPECT_EQ(ReadLevelFile('"' + (dir / "level.txt") + '"'), test::SampleGrid(1));
+#else
+    test::WriteFile(dir / "\"level.txt\"", test::LevelTextFor(test::SampleGrid(2)));
+    EXPECT_EQ(ReadLevelFile(dir / "\"level.txt\""), test::SampleGrid(2));
+#endif
 }
 
 struct OpenCase {
@@ -138,8 +156,10 @@ TEST_P(ReadLevelFileErrorTest, FailsWithTheCode)
     test::TempDir dir;
     test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(1)));
     test::WriteFile(dir / "short.txt", "{\r\n1 2 3\r\n}");
-    ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+    std::filesystem::create_directory(test::PathOf(dir / "folder"));
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+#endif
 
     const std::string path = dir.Resolve(GetParam().path);
     const auto error = test::Thrown<FileError>([&] { ReadLevelFile(path, 7); });
@@ -156,10 +176,18 @@ const OpenCase OpenCases[] = {
     {"FileUsedAsFolder", "@level.txt/level.txt", PathNotFound},
     {"EmptyPath", "", FileNotFound},
     {"Folder", "@folder", AccessDenied},
-    {"Pipe", "@pipe", AccessDenied},
-    {"Device", "/dev/zero", AccessDenied},
     {"NulInName", std::string("@level.txt\0.bak", 15), NameRefused},
     {"TooShort", "@short.txt", ReadBeyondEndOfFile},
+#ifdef _WIN32
+    {"Device", "NUL", AccessDenied},
+    {"NameKeptForADevice", "@aux.txt", PathNotFound},
+    {"QuotesAroundNothing", "\"\"", FileNotFound},
+#else
+    {"Pipe", "@pipe", AccessDenied},
+    {"Device", "/dev/zero", AccessDenied},
+    // A name may hold a quote here; the file of the name inside them is not meant.
+    {"QuotesArePartOfTheName", "\"@level.txt\"", PathNotFound},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, ReadLevelFileErrorTest, testing::ValuesIn(OpenCases), test::CaseName());
