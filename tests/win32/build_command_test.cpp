@@ -88,6 +88,11 @@ const CommandCase CommandCases[] = {
      L"tolvane-build: --level: the level must be a number from 1 to 10, not '11'",
      false},
     {"NoOutput", {L"-l", L"2=@level.txt"}, 2, L"tolvane-build: no output file given (-o OUTPUT or -p PATCH)", false},
+    // As Explorer's "Copy as path" gives them, and a script may pass them on.
+    {"PathsInQuotes", {L"-l", L"3=\"@level.txt\"", L"-o", L"\"@out.fxe\""}, 0, L"", true},
+    {"DeviceName", {L"-o", L"@aux.fxe"}, 1, L"tolvane-build: @aux.fxe: Invalid file name.", false},
+    {"DeviceNameAlone", {L"-l", L"3=@level.txt", L"-o", L"con"}, 1, L"tolvane-build: con: Invalid file name.", false},
+    {"NulDiscards", {L"-l", L"3=@level.txt", L"-o", L"NUL"}, 0, L"", false},
 };
 
 class BuildCommandTest : public testing::TestWithParam<CommandCase> {
@@ -121,6 +126,8 @@ TEST_P(BuildCommandTest, ExitCodeAndMessage)
     EXPECT_EQ(std::filesystem::exists(dir.path() / L"out.fxe"), c.writes);
     if (c.writes) {
         EXPECT_EQ(ReadFile(dir / L"out.fxe"), LinuxOutput(L"level-3.fxe"));
+        // Seen in Explorer as any file is.
+        EXPECT_EQ(::GetFileAttributesW((dir / L"out.fxe").c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
     }
     // A failed save leaves no temporary file behind.
     EXPECT_EQ(dir.Names().size(), 4U + (c.writes ? 1 : 0));

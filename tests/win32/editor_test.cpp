@@ -376,6 +376,22 @@ TEST_F(EditorTest, SaveWritesWhatTolvaneBuildWritesAndLevelsStay)
     EXPECT_EQ(ReadFile(dir / L"second.fxe"), ReadFile(dir / L"built.fxe"));
 }
 
+TEST_F(EditorTest, APathInQuotesAsExplorerCopiesItIsReadAndTheSavedFileIsOrdinary)
+{
+    const std::wstring level = Level(L"level.txt");
+    Click(CheckBox(3));
+    SetText(Edit(3), L"\"" + level + L"\"");
+    const Modal save = ClickForModal(::GetDlgItem(form, SaveAsId));
+    ASSERT_NE(save.window(), nullptr);
+    EXPECT_TRUE(save.Confirm(dir / L"out.fxe"));
+    Settle();
+
+    const Outcome built = RunProgram(BuildProgram, {L"-l", L"3=" + level, L"-o", dir / L"built.fxe"});
+    ASSERT_EQ(built.exitCode, 0U) << built.err;
+    EXPECT_EQ(ReadFile(dir / L"out.fxe"), ReadFile(dir / L"built.fxe"));
+    EXPECT_EQ(::GetFileAttributesW((dir / L"out.fxe").c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+}
+
 TEST_F(EditorTest, CancelledSaveWritesNothing)
 {
     Click(CheckBox(2));
