@@ -7,6 +7,7 @@
 #include "platform/io/in_out_error.h"
 
 #include "tests/support/peak_memory.h"
+#include "tests/support/posix_support.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>

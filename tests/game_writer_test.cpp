@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <initializer_list>
 #include <thread>
 #include <utility>
@@ -99,6 +102,8 @@ TEST_F(SaveGameFileTest, PlacedLevelsStayForLaterSaves)
     EXPECT_EQ(test::ReadFile(dir / "second.fxe"), WithLevel(test::TemplateBytes(), 3, test::SampleGrid(3)));
 }
 
+#ifndef _WIN32
+// Permission bits and links, as POSIX systems have them.
 TEST_F(SaveGameFileTest, OverwritesALargerFileAndKeepsItsPermissions)
 {
     test::WriteFile(dir / "out.fxe", std::string(3 * GameImageSize, 'x'));
@@ -130,6 +135,7 @@ TEST_F(SaveGameFileTest, FollowsASymbolicLink)
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_EQ(test::ReadFile(dir / "real/game.fxe"), test::TemplateBytes());
 }
+#endif
 
 TEST_F(SaveGameFileTest, OutputMayBeASelectedLevelFile)
 {
@@ -138,6 +144,7 @@ TEST_F(SaveGameFileTest, OutputMayBeASelectedLevelFile)
     EXPECT_EQ(test::ReadFile(level), WithLevel(test::TemplateBytes(), 4, test::SampleGrid(4)));
 }
 
+#ifndef _WIN32
 TEST_F(SaveGameFileTest, WritesADeviceInPlace)
 {
     // As root a rename would replace even /dev/null, so root saves to a null
@@ -182,6 +189,7 @@ TEST_F(SaveGameFileTest, WritesAPipeThatHasAReaderInPlace)
     ::close(readEnd);
     EXPECT_EQ(received, test::TemplateBytes());
 }
+#endif
 
 TEST_F(SaveGameFileTest, AFailingLevelStopsTheSaveAndLeavesTheOutput)
 {
@@ -217,16 +225,21 @@ struct RefusedOutput {
     platform::Cause cause;
     // What the failure says beyond its headline and file; "@" stands for
     // the scratch folder.
-    std::vector<std::string> notes;
+    std::vector<std::string> notes = {};
 };
 
 class RefusedOutputTest : public SaveGameFileTest, public testing::WithParamInterface<RefusedOutput> {};
 
 TEST_P(RefusedOutputTest, NothingIsWrittenAndNoLevelRead)
 {
-    ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+    std::filesystem::create_directory(test::PathOf(dir / "folder"));
+    std::vector<std::string> names = {"folder", "level-1.txt"};
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
     ASSERT_EQ(::symlink("folder", (dir / "to-folder").c_str()), 0);
+    names.emplace_back("pipe");
+    names.emplace_back("to-folder");
+#endif
     const std::string output = dir.Resolve(GetParam().output);
 
     const auto error = FailedSave(output, Slots({{1, Level(1)}}));
@@ -239,24 +252,38 @@ TEST_P(RefusedOutputTest, NothingIsWrittenAndNoLevelRead)
         note = dir.Resolve(note);
     EXPECT_EQ(DescribeFailure(*error).notes, notes);
     EXPECT_EQ(image.Level(1), GameImage().Level(1)) << "a level was read";
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder", "level-1.txt", "pipe", "to-folder"}));
+    EXPECT_EQ(dir.Names(), names);
 }
 
 const RefusedOutput RefusedOutputs[] = {
     {"MissingFolder", "@nowhere/out.fxe", platform::io_code::PathNotFound, {"The folder @nowhere does not exist."}},
     {"Folder", "@folder", platform::io_code::AccessDenied, {"It is a folder, not a file."}},
-    {"LinkToFolder", "@to-folder", platform::io_code::AccessDenied, {"It is a folder, not a file."}},
-    // A pipe that nobody reads.
-    {"Pipe", "@pipe", platform::io_code::AccessDenied, {"It is not a regular file."}},
     {"EmptyName", "", platform::io_code::PathNotFound, {"No file was named."}},
     {"NulInName",
      std::string("@out.fxe\0x", 10),
      platform::io_code::NameRefused,
      {"The name holds a character that the system refuses in file names."}},
+#ifdef _WIN32
+    // Names that Windows keeps for devices, in any folder and whatever
+    // follows a dot, would write nowhere and succeed.
+    {"DeviceName", "@aux.fxe", platform::io_code::PathNotFound},
+    {"DeviceNameAlone", "con", platform::io_code::PathNotFound},
+    {"DeviceNameInCapitalsWithDigit", "@COM1.txt", platform::io_code::PathNotFound},
+    {"DeviceNameWithSuperscriptDigit", "@lpt\u00b2", platform::io_code::PathNotFound},
+    {"DeviceNameBeforeBlanks", "@prn .fxe", platform::io_code::PathNotFound},
+    {"DeviceNameWithColon", "nul:", platform::io_code::PathNotFound},
+    {"NulWithAnExtension", "@nul.fxe", platform::io_code::PathNotFound},
+    {"QuotesAroundNothing", "\"\"", platform::io_code::PathNotFound},
+#else
+    {"LinkToFolder", "@to-folder", platform::io_code::AccessDenied, {"It is a folder, not a file."}},
+    // A pipe that nobody reads.
+    {"Pipe", "@pipe", platform::io_code::AccessDenied, {"It is not a regular file."}},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, RefusedOutputTest, testing::ValuesIn(RefusedOutputs), test::CaseName());
 
+#ifndef _WIN32
 TEST_F(SaveGameFileTest, DiskFullOnADevice)
 {
     const auto error = FailedSave("/dev/full", {});
@@ -264,6 +291,7 @@ TEST_F(SaveGameFileTest, DiskFullOnADevice)
     EXPECT_EQ(error->cause(), platform::io_code::DiskFull);
     EXPECT_EQ(DescribeFailure(*error).text, "Disk full.");
 }
+#endif
 
 } // namespace
 } // namespace tolvane

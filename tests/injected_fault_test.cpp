@@ -1,7 +1,8 @@
 // Faults injected into the byte files' system calls, one call at a time, and
 // outputs that others may have prepared: whatever fails, the user's old file
 // and any link to it stay as they were, nothing is left behind, and no new
-// file is ever readable by more people than the old one.
+// file is ever readable by more people than the old one, or on Windows
+// hidden where the old one was not.
 
 #include "game/file_error.h"
 #include "game/game_writer.h"
@@ -12,8 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "tests/support/posix_support.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -31,7 +38,68 @@ namespace fs = std::filesystem;
 namespace fault = platform::fault_injection;
 
 constexpr const char *OldContent = "the user's old game file";
-constexpr mode_t OldMode = 0600;
+
+// What the system keeps of a file beside its bytes that a save hands on:
+// on Windows its attributes, elsewhere its permission bits.
+using Marks = unsigned long;
+
+#ifdef _WIN32
+// A failure that no call has a meaning of its own for.
+constexpr int InjectedError = ERROR_GEN_FAILURE;
+constexpr std::string_view ReadCall = "ReadFile";
+constexpr Marks OrdinaryMarks = FILE_ATTRIBUTE_ARCHIVE;
+// Wine keeps no more of what a user sets than these, and marks every file
+// as due for a backup.
+constexpr Marks OldMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+
+Marks MarksOf(const std::string &path)
+{
+    const DWORD attributes = ::GetFileAttributesW(test::PathOf(path).c_str());
+    return attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes;
+}
+
+void Mark(const std::string &path, Marks marks)
+{
+    ::SetFileAttributesW(test::PathOf(path).c_str(), static_cast<DWORD>(marks));
+}
+
+// What a new file in place of the old one must have: the old one's own,
+// and the mark of a file written since the last backup.
+bool Fits(Marks marks, Marks old)
+{
+    return marks == (old | FILE_ATTRIBUTE_ARCHIVE);
+}
+#else
+constexpr int InjectedError = EIO;
+constexpr std::string_view ReadCall = "read";
+constexpr Marks OrdinaryMarks = 0644;
+constexpr Marks OldMarks = 0600;
+
+Marks MarksOf(const std::string &path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
+
+void Mark(const std::string &path, Marks marks)
+{
+    ::chmod(path.c_str(), static_cast<mode_t>(marks));
+}
+
+// What a new file in place of the old one may have: no wider permissions.
+bool Fits(Marks marks, Marks old)
+{
+    return (marks & ~old) == 0;
+}
+
+bool IsLink(const std::string &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+#endif
 
 // The hook for the length of a test.
 struct Hooked {
@@ -41,44 +109,40 @@ struct Hooked {
     Hooked &operator=(const Hooked &) = delete;
 };
 
-mode_t ModeOf(const std::string &path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return 0;
-    return info.st_mode & 07777;
-}
-
-bool IsLink(const std::string &path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
 enum class Output { ExistingFile, LinkToExistingFile, NewFile };
 
 struct OutputCase {
     const char *name;
     Output output;
+    // What the user set on the old file.
+    Marks oldMarks = OldMarks;
 };
 
 // A folder with a level file and the output of one kind.
 struct Scene {
-    explicit Scene(Output of) : kind(of)
+    explicit Scene(const OutputCase &of) : kind(of.output)
     {
         test::WriteFile(level, test::LevelTextFor(test::SampleGrid(4)));
         slots[SlotIndex(3)] = {true, level};
         if (kind == Output::NewFile)
             return;
         test::WriteFile(file, OldContent);
-        ::chmod(file.c_str(), OldMode);
+        Mark(file, of.oldMarks);
+#ifndef _WIN32
         if (kind == Output::LinkToExistingFile)
             ::symlink("game.fxe", link.c_str());
+#endif
     }
 
-    std::string OutputPath() const { return kind == Output::LinkToExistingFile ? link : file; }
+    std::string OutputPath() const
+    {
+        return kind == Output::LinkToExistingFile ? link : file;
+    }
 
-    void Save() { SaveGameFile(image, OutputPath(), slots); }
+    void Save()
+    {
+        SaveGameFile(image, OutputPath(), slots);
+    }
 
     std::vector<std::string> Leftovers() const
     {
@@ -100,30 +164,35 @@ struct Scene {
 
 class EveryCallFailsInTurnTest : public testing::TestWithParam<OutputCase> {};
 
-TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndNoWider)
+TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndFits)
 {
+#ifndef _WIN32
     const mode_t mask = ::umask(022);
+#endif
+    GameImage placed;
+    placed.PlaceLevel(3, test::SampleGrid(4));
+    const test::Bytes saved = test::BytesOf(placed);
+    const Marks old = GetParam().output == Output::NewFile ? OrdinaryMarks : GetParam().oldMarks;
     std::vector<std::string> calls;
     {
-        Scene scene(GetParam().output);
+        Scene scene(GetParam());
         const Hooked recording([&](std::string_view call) {
             calls.emplace_back(call);
             return 0;
         });
         scene.Save();
+        EXPECT_EQ(test::ReadFile(scene.file), saved);
+        EXPECT_TRUE(Fits(MarksOf(scene.file), old)) << std::oct << MarksOf(scene.file);
     }
-    GameImage placed;
-    placed.PlaceLevel(3, test::SampleGrid(4));
-    const test::Bytes saved = test::BytesOf(placed);
     ASSERT_GT(calls.size(), 10u);
 
     for (std::size_t failing = 0; failing < calls.size(); ++failing) {
         SCOPED_TRACE("the call failed: " + calls[failing] + " (" + std::to_string(failing) + ")");
-        Scene scene(GetParam().output);
+        Scene scene(GetParam());
         std::size_t made = 0;
         std::optional<FileError> error;
         {
-            const Hooked failingOne([&](std::string_view) { return made++ == failing ? EIO : 0; });
+            const Hooked failingOne([&](std::string_view) { return made++ == failing ? InjectedError : 0; });
             try {
                 scene.Save();
             } catch (const FileError &thrown) {
@@ -131,58 +200,71 @@ TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndNoWider)
             }
         }
         EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
+#ifndef _WIN32
         if (GetParam().output == Output::LinkToExistingFile) {
             EXPECT_TRUE(IsLink(scene.link)) << "the link was replaced";
         }
+#endif
         const bool placedNewFile = !error || error->cause() == platform::io_code::NotYetOnDisk;
         if (error && error->cause() == platform::io_code::NotYetOnDisk) {
             EXPECT_EQ(DescribeFailure(*error).text, "The new file is in place, but it may not be on disk yet.");
         }
         if (placedNewFile) {
             EXPECT_EQ(test::ReadFile(scene.file), saved);
-            const mode_t widest = GetParam().output == Output::NewFile ? 0644 : OldMode;
-            EXPECT_EQ(ModeOf(scene.file) & ~widest, 0u) << std::oct << ModeOf(scene.file);
+            EXPECT_TRUE(Fits(MarksOf(scene.file), old)) << std::oct << MarksOf(scene.file);
         } else if (GetParam().output == Output::NewFile) {
-            EXPECT_FALSE(fs::exists(scene.file));
+            EXPECT_FALSE(fs::exists(test::PathOf(scene.file)));
         } else {
-            ASSERT_TRUE(fs::exists(scene.file)) << "the old file is gone";
+            ASSERT_TRUE(fs::exists(test::PathOf(scene.file))) << "the old file is gone";
             EXPECT_EQ(test::ReadFile(scene.file), test::BytesOf(OldContent));
-            EXPECT_EQ(ModeOf(scene.file), OldMode);
+            EXPECT_EQ(MarksOf(scene.file), old);
         }
     }
+#ifndef _WIN32
     ::umask(mask);
+#endif
 }
 
 const OutputCase OutputCases[] = {
     {"ExistingFile", Output::ExistingFile},
-    {"LinkToExistingFile", Output::LinkToExistingFile},
     {"NewFile", Output::NewFile},
+#ifdef _WIN32
+    // An old file as most are: the new one must not come out hidden.
+    {"OrdinaryExistingFile", Output::ExistingFile, OrdinaryMarks},
+#else
+    {"LinkToExistingFile", Output::LinkToExistingFile},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, EveryCallFailsInTurnTest, testing::ValuesIn(OutputCases), test::CaseName());
 
 TEST(InjectedFaultTest, NothingIsMadeBesideTheOutputWhileLevelsAreRead)
 {
-    Scene scene(Output::ExistingFile);
+    Scene scene(OutputCases[0]);
+#ifndef _WIN32
     const fs::path folder = fs::canonical(scene.dir.path());
+#endif
     int reads = 0;
     const Hooked looking([&](std::string_view call) {
-        if (call != "read")
+        if (call != ReadCall)
             return 0;
         ++reads;
         EXPECT_EQ(scene.dir.Names(), (std::vector<std::string>{"game.fxe", "level.txt"}));
+#ifndef _WIN32
         // An unnamed new file shows only among the open descriptors.
         for (const auto &entry : fs::directory_iterator("/proc/self/fd")) {
             std::error_code unreadable;
             const fs::path opened = fs::read_symlink(entry.path(), unreadable);
             EXPECT_FALSE(opened.parent_path() == folder && opened.filename() != "level.txt") << opened;
         }
+#endif
         return 0;
     });
     scene.Save();
     EXPECT_GT(reads, 0);
 }
 
+#ifndef _WIN32
 // Linux's errno values 100, 101 and 102 are numbers that the program's own
 // texts have too (read beyond end of file, disk full, the new file not yet
 // on disk); from the system they are its own failures, with its words.
@@ -202,7 +284,7 @@ TEST(InjectedFaultTest, SystemCodesOfTheProgramsNumbersAreTheSystemsFailures)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.call);
-        Scene scene(Output::ExistingFile);
+        Scene scene(OutputCases[0]);
         const auto error = test::Thrown<FileError>([&] {
             const Hooked failing([&](std::string_view call) { return call == c.call ? c.error : 0; });
             scene.Save();
@@ -245,6 +327,8 @@ TEST(InjectedFaultTest, ALinkPlantedInASharedFolderIsNotFollowed)
     SaveGameFile(image, shared + "/mine.fxe", {});
     EXPECT_EQ(test::ReadFile(victim), test::BytesOf(image));
 }
+
+#endif
 
 } // namespace
 } // namespace tolvane

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,8 +127,23 @@ TEST(ReadLevelFileTest, AcceptsAReadOnlyFile)
 {
     test::TempDir dir;
     test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(1)));
-    ASSERT_EQ(::chmod((dir / "level.txt").c_str(), 0444), 0);
+    std::filesystem::permissions(test::PathOf(dir / "level.txt"), std::filesystem::perms::owner_read |
+                                                                      std::filesystem::perms::group_read |
+                                                                      std::filesystem::perms::others_read);
     EXPECT_EQ(ReadLevelFile(dir / "level.txt"), test::SampleGrid(1));
+}
+
+TEST(ReadLevelFileTest, QuotesAroundAPathAreDroppedOnlyOnWindows)
+{
+    test::TempDir dir;
+    test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(1)));
+#ifdef _WIN32
+    // As Explorer's "Copy as path" gives it: no name can hold a quote.
+    EXPECT_EQ(ReadLevelFile('"' + (dir / "level.txt") + '"'), test::SampleGrid(1));
+#else
+    test::WriteFile(dir / "\"level.txt\"", test::LevelTextFor(test::SampleGrid(2)));
+    EXPECT_EQ(ReadLevelFile(dir / "\"level.txt\""), test::SampleGrid(2));
+#endif
 }
 
 struct OpenCase {
@@ -144,9 +162,11 @@ TEST_P(ReadLevelFileErrorTest, FailsWithTheCode)
     test::TempDir dir;
     test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(1)));
     test::WriteFile(dir / "short.txt", "{\r\n1 2 3\r\n}");
-    ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+    std::filesystem::create_directory(test::PathOf(dir / "folder"));
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
     ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
+#endif
 
     const std::string path = dir.Resolve(GetParam().path);
     const auto error = test::Thrown<FileError>([&] { ReadLevelFile(path, 7); });
@@ -168,14 +188,22 @@ const OpenCase OpenCases[] = {
     {"FileUsedAsFolder", "@level.txt/level.txt", PathNotFound},
     {"EmptyPath", "", FileNotFound, {"No file was named."}},
     {"Folder", "@folder", AccessDenied, {"It is a folder, not a file."}},
-    {"Pipe", "@pipe", AccessDenied, {"It is not a regular file."}},
-    {"Device", "/dev/zero", AccessDenied, {"It is not a regular file."}},
     {"NulInName",
      std::string("@level.txt\0.bak", 15),
      NameRefused,
      {"The name holds a character that the system refuses in file names."}},
-    {"LinkLoop", "@loop", Other, {"Too many levels of symbolic links."}},
     {"TooShort", "@short.txt", ReadBeyondEndOfFile, {"The file ends after 3 of the 280 values."}},
+#ifdef _WIN32
+    {"Device", "NUL", AccessDenied, {"It is not a regular file."}},
+    {"NameKeptForADevice", "@aux.txt", PathNotFound},
+    {"QuotesAroundNothing", "\"\"", FileNotFound},
+#else
+    {"Pipe", "@pipe", AccessDenied, {"It is not a regular file."}},
+    {"Device", "/dev/zero", AccessDenied, {"It is not a regular file."}},
+    {"LinkLoop", "@loop", Other, {"Too many levels of symbolic links."}},
+    // A name may hold a quote here; the file of the name inside them is not meant.
+    {"QuotesArePartOfTheName", "\"@./level.txt\"", PathNotFound, {"The folder \"@. does not exist."}},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, ReadLevelFileErrorTest, testing::ValuesIn(OpenCases), test::CaseName());

@@ -4,7 +4,13 @@
 // InOutError carrying the code and the path as the caller gave it. Paths
 // are in the file system's own encoding and are used unchanged; a path
 // holding a NUL character is refused with io_code::NameRefused and opens
-// nothing.
+// nothing. On Windows paths are UTF-8 (NameRefused where they are not), and
+// each reaches the system made absolute and in its literal form
+// (\\?\C:\...), which has no limit on its length; one pair of double
+// quotes around a path is dropped, since no name there can hold one; and a
+// name that Windows keeps for a device (aux.fxe, con, com1.txt) is refused
+// with io_code::PathNotFound, but for "NUL" alone and paths in the device
+// namespace (\\.\NUL), which name a device on purpose.
 
 #include "platform/io/in_out_error.h"
 
@@ -50,7 +56,9 @@ private:
 // only a link of the user's own or of the folder's owner is followed, as the
 // system itself would. The new file is never readable by more people than
 // the old one was, and gets its permission bits where the file system
-// allows. A device, or a pipe that has a reader, is written in place.
+// allows; on Windows it gets the old file's hidden, system and not-indexed
+// attributes, or a new file's ordinary ones, and the archive bit. A device,
+// or a pipe that has a reader, is written in place.
 class SaveFile {
 public:
     // Looks at the output and refuses it before anything is made or
@@ -85,7 +93,8 @@ private:
     std::intptr_t handle_;
     bool inPlace_ = false;
     bool unnamed_ = false;
-    // The old file's permission bits, when there is one.
+    // The old file's permission bits, when there is one; on Windows its
+    // attributes are taken at Commit() instead.
     int oldMode_ = -1;
 };
 

@@ -19,6 +19,11 @@ namespace platform {
 // A code from GetLastError(), kept as the system code of the cause it names.
 ErrorCode CodeForSystemError(unsigned long error);
 using SystemHandle = void *;
+
+// Whether the tests' fault seam fails the system call named call, which is
+// given path (none for a call on a handle); if so, the last error holds its
+// error.
+bool Refused(std::string_view call, std::wstring_view path = {});
 #else
 // An errno value, kept as the system code of the cause it names.
 ErrorCode CodeForSystemError(int error);

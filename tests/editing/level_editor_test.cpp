@@ -36,7 +36,9 @@ LevelGrid Art(std::initializer_list<std::string_view> rows, std::uint8_t fill = 
 
 std::string CellName(std::size_t index)
 {
-    return "(" + std::to_string(index / LevelColumns) + ", " + std::to_string(index % LevelColumns) + ")";
+    std::string name = "(";
+    name += std::to_string(index / LevelColumns) + ", " + std::to_string(index % LevelColumns) + ")";
+    return name;
 }
 
 // The cells in which two grids differ, to say what went wrong.

@@ -226,7 +226,14 @@ TEST_F(LevelWindowTest, AFailedSaveShowsTheErrorBoxAndLeavesTheOldFileAndTheLeve
     LevelWindow window(4, {LevelGrid{}, path, {}}, host);
     Type(window, "9,");
     {
-        platform::fault_injection::SetHook([](std::string_view call) { return call == "write" ? ENOSPC : 0; });
+#ifdef _WIN32
+        constexpr std::string_view write = "WriteFile";
+        constexpr int diskFull = 112; // ERROR_DISK_FULL
+#else
+        constexpr std::string_view write = "write";
+        constexpr int diskFull = ENOSPC;
+#endif
+        platform::fault_injection::SetHook([=](std::string_view call) { return call == write ? diskFull : 0; });
         EXPECT_FALSE(window.Save());
         platform::fault_injection::SetHook({});
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Helpers shared by the tests: a scratch folder, whole-file reads and
-// writes, and level texts made from grids.
+// Helpers shared by the tests on every system: a scratch folder, whole-file
+// reads and writes, and level texts made from grids. Paths are strings as
+// the byte files take them: in UTF-8 on Windows.
 
 #include "game/game_image.h"
 #include "game/types.h"
@@ -10,7 +11,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -32,7 +32,7 @@ public:
     TempDir &operator=(const TempDir &) = delete;
 
     const std::filesystem::path &path() const { return path_; }
-    std::string operator/(const std::string &name) const { return (path_ / name).string(); }
+    std::string operator/(const std::string &name) const;
     // text with every "@" standing for the folder: "@out.fxe" names out.fxe in it.
     std::string Resolve(std::string text) const;
     // The names in the folder, sorted, to show that no temporary file was left.
@@ -44,6 +44,10 @@ private:
 
 // The names in a folder, sorted.
 std::vector<std::string> FolderNames(const std::filesystem::path &folder);
+
+// A path as a string that the byte files take, and back.
+std::string PathText(const std::filesystem::path &path);
+std::filesystem::path PathOf(const std::string &text);
 
 void WriteFile(const std::string &path, const std::string &content);
 Bytes ReadFile(const std::string &path);
@@ -68,11 +72,6 @@ LevelGrid SampleGrid(std::uint8_t seed);
 // A level text for grid as an author would write it: a title line, "{",
 // rows of comma-separated values, "}", with the given line end.
 std::string LevelTextFor(const LevelGrid &grid, const std::string &lineEnd = "\r\n");
-
-// Runs what in a child process that has dropped to the user nobody, and
-// returns what it returns; we must be root. Throws std::runtime_error when
-// the child cannot be made or cannot drop.
-int AsNobody(const std::function<int()> &what);
 
 // Runs operation, which must throw an E, and returns what it threw; records
 // a failure and returns nothing when it throws nothing.

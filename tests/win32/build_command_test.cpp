@@ -110,6 +110,11 @@ const CommandCase CommandCases[] = {
      L"tolvane-build: --level: the level must be a number from 1 to 10, not '11'",
      false},
     {"NoOutput", {L"-l", L"2=@level.txt"}, 2, L"tolvane-build: no output file given (-o OUTPUT or -p PATCH)", false},
+    // As Explorer's "Copy as path" gives them, and a script may pass them on.
+    {"PathsInQuotes", {L"-l", L"3=\"@level.txt\"", L"-o", L"\"@out.fxe\""}, 0, L"", true},
+    {"DeviceName", {L"-o", L"@aux.fxe"}, 1, L"tolvane-build: @aux.fxe: Invalid file name.", false},
+    {"DeviceNameAlone", {L"-l", L"3=@level.txt", L"-o", L"con"}, 1, L"tolvane-build: con: Invalid file name.", false},
+    {"NulDiscards", {L"-l", L"3=@level.txt", L"-o", L"NUL"}, 0, L"", false},
 };
 
 class BuildCommandTest : public testing::TestWithParam<CommandCase> {
@@ -143,6 +148,8 @@ TEST_P(BuildCommandTest, ExitCodeAndMessage)
     EXPECT_EQ(std::filesystem::exists(dir.path() / L"out.fxe"), c.writes);
     if (c.writes) {
         EXPECT_EQ(ReadFile(dir / L"out.fxe"), LinuxOutput(L"level-3.fxe"));
+        // Seen in Explorer as any file is.
+        EXPECT_EQ(::GetFileAttributesW((dir / L"out.fxe").c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
     }
     // A failed save leaves no temporary file behind.
     EXPECT_EQ(dir.Names().size(), 4U + (c.writes ? 1 : 0));
@@ -279,6 +286,17 @@ TEST(BuildCommandTest, VersionSaysWhichImageIsBuiltIn)
     EXPECT_EQ(outcome.exitCode, 0U);
     const Bytes reference = LinuxOutput(L"version.txt");
     EXPECT_EQ(outcome.out, std::string(reference.begin(), reference.end()));
+}
+
+// The program's file, read as Explorer and the system's loader read it.
+TEST(BuildCommandFileTest, CarriesItsVersionAndAManifestForLongPaths)
+{
+    const std::string manifest = ManifestOf(Program);
+    EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("<supportedOS"), std::string::npos) << manifest;
+    EXPECT_EQ(VersionValue(Program, L"ProductName"), L"Tolvane Editor");
+    EXPECT_EQ(VersionValue(Program, L"OriginalFilename"), L"tolvane-build.exe");
+    EXPECT_EQ(VersionValue(Program, L"FileVersion"), L"" TOLVANE_VERSION);
 }
 
 } // namespace

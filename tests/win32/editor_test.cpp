@@ -376,6 +376,22 @@ TEST_F(EditorTest, SaveWritesWhatTolvaneBuildWritesAndLevelsStay)
     EXPECT_EQ(ReadFile(dir / L"second.fxe"), ReadFile(dir / L"built.fxe"));
 }
 
+TEST_F(EditorTest, APathInQuotesAsExplorerCopiesItIsReadAndTheSavedFileIsOrdinary)
+{
+    const std::wstring level = Level(L"level.txt");
+    Click(CheckBox(3));
+    SetText(Edit(3), L"\"" + level + L"\"");
+    const Modal save = ClickForModal(::GetDlgItem(form, SaveAsId));
+    ASSERT_NE(save.window(), nullptr);
+    EXPECT_TRUE(save.Confirm(dir / L"out.fxe"));
+    Settle();
+
+    const Outcome built = RunProgram(BuildProgram, {L"-l", L"3=" + level, L"-o", dir / L"built.fxe"});
+    ASSERT_EQ(built.exitCode, 0U) << built.err;
+    EXPECT_EQ(ReadFile(dir / L"out.fxe"), ReadFile(dir / L"built.fxe"));
+    EXPECT_EQ(::GetFileAttributesW((dir / L"out.fxe").c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+}
+
 TEST_F(EditorTest, CancelledSaveWritesNothing)
 {
     Click(CheckBox(2));
@@ -493,24 +509,14 @@ TEST(EditorFileTest, CarriesItsIconVersionAndManifest)
         ::DeleteObject(info.hbmColor);
         ::DestroyIcon(icon);
     }
-
-    HRSRC manifest = ::FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
-    ASSERT_NE(manifest, nullptr);
-    const std::string text(static_cast<const char *>(::LockResource(::LoadResource(file, manifest))),
-                           ::SizeofResource(file, manifest));
-    EXPECT_NE(text.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
-    EXPECT_NE(text.find(">PerMonitorV2"), std::string::npos);
     ::FreeLibrary(file);
 
-    DWORD ignored = 0;
-    std::vector<char> version(::GetFileVersionInfoSizeW(EditorProgram.c_str(), &ignored));
-    ASSERT_FALSE(version.empty());
-    ASSERT_TRUE(::GetFileVersionInfoW(EditorProgram.c_str(), 0, static_cast<DWORD>(version.size()), version.data()));
-    wchar_t *name = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(::VerQueryValueW(version.data(), L"\\StringFileInfo\\040904B0\\ProductName",
-                                 reinterpret_cast<void **>(&name), &length));
-    EXPECT_EQ(std::wstring(name), L"Tolvane Editor");
+    const std::string manifest = ManifestOf(EditorProgram);
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
+    EXPECT_NE(manifest.find(">PerMonitorV2"), std::string::npos);
+    EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos);
+    EXPECT_EQ(VersionValue(EditorProgram, L"ProductName"), L"Tolvane Editor");
+    EXPECT_EQ(VersionValue(EditorProgram, L"OriginalFilename"), L"tolvane-editor.exe");
 }
 
 } // namespace
