@@ -40,49 +40,22 @@ QString Lines(const std::vector<std::string> &lines)
 
 std::optional<editing::KeyPress> LevelKey(const QKeyEvent &event)
 {
+    constexpr std::pair<int, Key> NamedKeys[] = {
+        {Qt::Key_Left, Key::Left},     {Qt::Key_Right, Key::Right},         {Qt::Key_Up, Key::Up},
+        {Qt::Key_Down, Key::Down},     {Qt::Key_Home, Key::Home},           {Qt::Key_End, Key::End},
+        {Qt::Key_Return, Key::Enter},  {Qt::Key_Enter, Key::Enter},         {Qt::Key_Tab, Key::Tab},
+        {Qt::Key_Backtab, Key::Tab},   {Qt::Key_Backspace, Key::Backspace}, {Qt::Key_Delete, Key::Delete},
+        {Qt::Key_Escape, Key::Escape},
+    };
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     editing::KeyPress press{Key::Character, 0, (modifiers & Qt::ShiftModifier) != 0,
                             (modifiers & Qt::ControlModifier) != 0, (modifiers & Qt::AltModifier) != 0};
     const int key = event.key();
-    switch (key) {
-    case Qt::Key_Left:
-        press.key = Key::Left;
-        return press;
-    case Qt::Key_Right:
-        press.key = Key::Right;
-        return press;
-    case Qt::Key_Up:
-        press.key = Key::Up;
-        return press;
-    case Qt::Key_Down:
-        press.key = Key::Down;
-        return press;
-    case Qt::Key_Home:
-        press.key = Key::Home;
-        return press;
-    case Qt::Key_End:
-        press.key = Key::End;
-        return press;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        press.key = Key::Enter;
-        return press;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        press.key = Key::Tab;
-        return press;
-    case Qt::Key_Backspace:
-        press.key = Key::Backspace;
-        return press;
-    case Qt::Key_Delete:
-        press.key = Key::Delete;
-        return press;
-    case Qt::Key_Escape:
-        press.key = Key::Escape;
-        return press;
-    default:
-        break;
-    }
+    for (const auto &[qtKey, named] : NamedKeys)
+        if (key == qtKey) {
+            press.key = named;
+            return press;
+        }
     // Qt's codes of these keys are their characters', the upper-case one for
     // a letter, on the keypad as well.
     if (key == Qt::Key_Space || key == Qt::Key_Comma || (key >= Qt::Key_0 && key <= Qt::Key_9) ||
