@@ -5,24 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace tolvane::editing {
 
-// One cell that a step changed: its index in the grid, its code before the
-// step and after it.
-struct CellChange {
-    std::uint16_t cell;
-    std::uint8_t before;
-    std::uint8_t after;
-
-    bool operator==(const CellChange &) const = default;
-};
-
 // The steps of a level's editing, without limit. A step holds only the
-// cells it changed, four bytes each, and all steps share one array, so that
-// a step of one cell costs eight bytes in all.
+// cells it changed, as runs of neighbouring cells: four bytes for where a
+// run starts and how long it is, then a byte for each of its cells, the
+// code before the step XORed with the code after it, which takes the cell
+// either way. All steps share one array: a typed code costs nine bytes, a
+// step over the whole grid under 300.
 class UndoStack {
 public:
     // Adds a step of the cells in which after differs from before, unless
@@ -33,8 +25,9 @@ public:
     bool CanUndo() const noexcept { return done_ > 0; }
     bool CanRedo() const noexcept { return done_ < ends_.size(); }
 
-    // Takes grid back to before the last step done, or on to after the next
-    // step undone; returns false, with grid as it was, when there is none.
+    // Takes grid, which must be as the last step done left it, back to
+    // before that step; or, as the last undo left it, on to after the next
+    // step undone. Returns false, with grid as it was, when there is none.
     bool Undo(LevelGrid &grid);
     bool Redo(LevelGrid &grid);
 
@@ -44,15 +37,16 @@ public:
     void MarkSaved() noexcept { saved_ = done_; }
     bool AtSaved() const noexcept { return saved_ == done_; }
 
-    // The steps held, done and undone, and the bytes they take.
+    // The steps held, done and undone, and the bytes they fill.
     std::size_t Steps() const noexcept { return ends_.size(); }
     std::size_t Bytes() const noexcept;
 
 private:
-    std::span<const CellChange> Step(std::size_t i) const;
+    // XORs step i's bytes into grid: it undoes a step done, and redoes it.
+    void Apply(std::size_t i, LevelGrid &grid) const;
 
-    std::vector<CellChange> changes_;
-    // Where each step's cells end in changes_.
+    std::vector<std::uint8_t> bytes_;
+    // Where each step's runs end in bytes_.
     std::vector<std::uint32_t> ends_;
     std::size_t done_ = 0;
     std::optional<std::size_t> saved_ = 0;

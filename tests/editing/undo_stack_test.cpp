@@ -97,18 +97,54 @@ TEST(UndoStackTest, UndoingBackToTheSavedStateIsUnchangedUntilABranchLeavesItBeh
 
 TEST(UndoStackTest, AStepHoldsOnlyTheCellsItChanged)
 {
+    constexpr int Steps = 10'000;
+    // A cell at a time, a row at a time, and cells far apart, each step a
+    // row further down.
+    const auto bytesFor = [](const std::vector<std::size_t> &cells) {
+        UndoStack stack;
+        LevelGrid grid{};
+        for (int i = 0; i < Steps; ++i) {
+            LevelGrid after = grid;
+            for (const std::size_t cell : cells)
+                after[(cell + static_cast<std::size_t>(i) * LevelColumns) % LevelGridSize] ^= 1;
+            EXPECT_TRUE(stack.Push(grid, after));
+            grid = after;
+        }
+        // Each undone in turn comes back to the grid before it.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(stack.Undo(grid));
+        return stack.Bytes();
+    };
+    EXPECT_EQ(bytesFor({0}), std::size_t{Steps} * (4 + 1 + 4));
+    std::vector<std::size_t> row(LevelColumns);
+    for (std::size_t c = 0; c < row.size(); ++c)
+        row[c] = c;
+    EXPECT_EQ(bytesFor(row), std::size_t{Steps} * (4 + 20 + 4));
+    EXPECT_EQ(bytesFor({0, 100, 200}), std::size_t{Steps} * (3 * (4 + 1) + 4));
+    // Even steps of the whole grid: 10,000 of them within 5 MB.
+    std::vector<std::size_t> all(LevelGridSize);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    EXPECT_LE(bytesFor(all), std::size_t{5} * 1000 * 1000);
+}
+
+TEST(UndoStackTest, AFewUnchangedCellsBetweenChangedOnesStayInTheirRun)
+{
     UndoStack stack;
     LevelGrid grid{};
-    constexpr int Steps = 10'000;
-    for (int i = 0; i < Steps; ++i) {
-        LevelGrid after = grid;
-        after[static_cast<std::size_t>(i) % LevelGridSize] ^= 1;
-        ASSERT_TRUE(stack.Push(grid, after));
-        grid = after;
-    }
-    // Four bytes a cell and four a step, with room for the arrays to grow:
-    // a whole grid a step would take 2.8 MB.
-    EXPECT_LE(stack.Bytes(), std::size_t{Steps} * 8 * 2);
+    LevelGrid after = grid;
+    // Three cells apart: one run of seven; five apart: two runs.
+    after[10] = 1;
+    after[13] = 2;
+    after[16] = 3;
+    after[22] = 4;
+    ASSERT_TRUE(stack.Push(grid, after));
+    EXPECT_EQ(stack.Bytes(), (4 + 7) + (4 + 1) + 4U);
+    LevelGrid undone = after;
+    ASSERT_TRUE(stack.Undo(undone));
+    EXPECT_EQ(undone, grid);
+    ASSERT_TRUE(stack.Redo(undone));
+    EXPECT_EQ(undone, after);
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 #include "game/messages.h"
 #include "platform/qt/error_box.h"
 #include "platform/qt/native_path.h"
+#include "ui/qt/dialog_types.h"
+#include "ui/qt/level_windows.h"
 #include "ui/qt/slot_tooltip.h"
 #include "ui/slot_preview.h"
 #include "ui/window_layout.h"
 
 #include <QAccessibleWidget>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
@@ -30,14 +33,6 @@ QString Text(const std::string &text)
 QRect Rect(layout::Place place)
 {
     return {place.left, place.top, place.width, place.height};
-}
-
-std::vector<platform::FileDialog::FileType> DialogTypes(const char *filter)
-{
-    std::vector<platform::FileDialog::FileType> types;
-    for (const layout::FileType &type : layout::FileTypes(filter))
-        types.emplace_back(Text(type.description), Text(type.patterns));
-    return types;
 }
 
 QFont LayoutFont()
@@ -180,6 +175,15 @@ TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
 
     SaveDialog1.setFileName(QString::fromLatin1(layout::SaveFileName));
     Row(1).checkBox->setFocus();
+    LevelWindows1 = new LevelWindows(*this, image_, [this](const std::function<void()> &handler) { Handle(handler); });
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (LevelWindows1->CloseAll())
+        event->accept();
+    else
+        event->ignore();
 }
 
 QWidget *TForm1::SlotRow::control(SlotControl kind) const
