@@ -2,6 +2,8 @@
 
 #include "game/messages.h"
 
+#include <algorithm>
+
 namespace tolvane::layout {
 
 std::string SlotCaptionOf(SlotControl control, int k)
@@ -47,6 +49,28 @@ std::string AccessibleDescription(SlotControl control, int k)
         return "Choose the level text file for level " + SlotCaption(k);
     }
     return {};
+}
+
+Place TipPlace(int width, int height, Place frame, Place row, Place screen)
+{
+    // Apart from what it stands beside, as a tooltip stands apart from the pointer.
+    constexpr int gap = 4;
+    const int screenRight = screen.left + screen.width;
+    const int screenBottom = screen.top + screen.height;
+    const auto within = [](int start, int size, int low, int high) {
+        return std::max(low, std::min(start, high - size));
+    };
+
+    const int level = within(row.top, height, screen.top, screenBottom);
+    if (const int left = frame.left + frame.width + gap; left + width <= screenRight)
+        return {left, level, width, height};
+    if (const int left = frame.left - gap - width; left >= screen.left)
+        return {left, level, width, height};
+    const int left = within(row.left, width, screen.left, screenRight);
+    if (const int below = row.top + row.height + gap;
+        below + height <= screenBottom || row.top - gap - height < screen.top)
+        return {left, within(below, height, screen.top, screenBottom), width, height};
+    return {left, row.top - gap - height, width, height};
 }
 
 std::vector<FileType> FileTypes(std::string_view filter)

@@ -86,6 +86,14 @@ inline constexpr char SaveFilter[] = "*.fxe|*.fxe|*.*|*.*";
 // The file name the save dialog offers first.
 inline constexpr char SaveFileName[] = "tolvane.fxe";
 
+// Where a slot's tooltip of width by height stands, all in screen pixels:
+// level with the slot's row, beside the window's frame on the side where
+// the screen has room for it, right before left, so that it covers nothing
+// of the window. Where neither side has room, below the row or else above
+// it, within the screen: never over the row, whose control the pointer
+// rests on.
+Place TipPlace(int width, int height, Place frame, Place row, Place screen);
+
 struct FileType {
     std::string description;
     // Patterns separated by ";", as "*.txt"; "*.*" means every file.
