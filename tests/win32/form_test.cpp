@@ -75,13 +75,15 @@ protected:
 
     HWND Edit(int k) const { return form.Row(k).edit; }
 
-    // What Explorer hands a window that a file is dropped on.
-    static void Drop(HWND target, const std::wstring &path)
+    // What Explorer hands a window that files are dropped on at a point of
+    // its client area.
+    static void Drop(HWND target, const std::wstring &path, POINT at = {})
     {
         const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
         HGLOBAL memory = ::GlobalAlloc(GHND, bytes);
         auto *files = static_cast<DROPFILES *>(::GlobalLock(memory));
         files->pFiles = sizeof(DROPFILES);
+        files->pt = at;
         files->fWide = TRUE;
         std::memcpy(reinterpret_cast<char *>(files) + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
         ::GlobalUnlock(memory);
@@ -171,16 +173,61 @@ protected:
     TForm1 form{application, image};
 };
 
-TEST_F(FormTest, DroppedFileLandsInItsSlotWhenEnabled)
+TEST_F(FormTest, AFileDroppedOnAnyControlOfARowLandsInItsSlotAndTicksIt)
 {
+    // The system hands a drop to the control under the pointer where it is
+    // enabled and takes files, and otherwise to the form below it, with the
+    // point of the drop.
+    const auto dropOn = [this](HWND control, const std::wstring &path) {
+        if (::IsWindowEnabled(control) && (::GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) {
+            Drop(control, path);
+            return;
+        }
+        RECT place{};
+        ::GetWindowRect(control, &place);
+        POINT at{place.left + 3, place.top + 3};
+        ::ScreenToClient(form.Handle(), &at);
+        Drop(form.Handle(), path, at);
+    };
+    const auto checked = [this](int k) {
+        return ::SendMessageW(form.Row(k).checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    EXPECT_TRUE(::GetWindowLongW(form.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     ::SendMessageW(form.Row(4).checkBox, BM_CLICK, 0, 0);
-    Drop(Edit(4), L"C:\\levels\\dropped level.txt");
-    EXPECT_EQ(TextOf(Edit(4)), L"C:\\levels\\dropped level.txt");
+    const std::wstring file = L"C:\\levels\\dropped level.txt";
+    const std::wstring other = L"C:\\levels\\other level.txt";
+    const struct {
+        HWND control;
+        int k;
+        std::wstring path;
+    } drops[] = {
+        {Edit(4), 4, file},
+        {form.Row(4).checkBox, 4, other},
+        {Edit(6), 6, file},
+        {form.Row(7).checkBox, 7, file},
+        {form.Row(8).button, 8, file},
+    };
+    for (const auto &[control, k, path] : drops) {
+        SCOPED_TRACE(::GetDlgCtrlID(control));
+        const bool enabled = ::IsWindowEnabled(control);
+        dropOn(control, path);
+        // An enabled control of a row takes the file itself.
+        EXPECT_TRUE(!enabled || (::GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_ACCEPTFILES));
+        EXPECT_TRUE(checked(k));
+        // Ticked as a click ticks it: its handler enabled the row.
+        EXPECT_TRUE(::IsWindowEnabled(Edit(k)));
+        EXPECT_TRUE(::IsWindowEnabled(form.Row(k).button));
+        EXPECT_EQ(TextOf(Edit(k)), path);
+    }
     EXPECT_EQ(TextOf(Edit(3)), L"");
     EXPECT_EQ(TextOf(Edit(5)), L"");
 
-    Drop(Edit(6), L"C:\\levels\\dropped level.txt");
-    EXPECT_EQ(TextOf(Edit(6)), L"");
+    // Two files are no path for a slot, and no place outside the rows takes one.
+    dropOn(Edit(9), file + L'\0' + other);
+    dropOn(form.Label2, file);
+    dropOn(form.Button11, file);
+    EXPECT_FALSE(checked(9));
+    EXPECT_EQ(TextOf(Edit(9)), L"");
 }
 
 TEST_F(FormTest, HoveringASlotShowsThePictureOfItsLevel)
