@@ -2,6 +2,7 @@
 
 #include "game/game_writer.h"
 #include "game/messages.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/error_box.h"
 #include "platform/win32/unicode.h"
 #include "ui/slot_preview.h"
@@ -164,7 +165,7 @@ TForm1::TForm1(platform::Application &application, tolvane::GameImage &image)
 
     SaveDialog1.setFileName(Wide(layout::SaveFileName));
     focus_ = Row(1).checkBox;
-    Scale(::GetDpiForWindow(form_));
+    Scale(platform::WindowDpi(form_));
 }
 
 TForm1::~TForm1()
@@ -285,8 +286,7 @@ void TForm1::Scale(UINT dpi)
 
     const int width = scaled(layout::FormPlace.width);
     const int height = scaled(layout::FormPlace.height);
-    RECT frame{0, 0, width, height};
-    ::AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, dpi);
+    const RECT frame = platform::FrameForClient({0, 0, width, height}, FormStyle, FormExStyle, dpi);
     const auto resize = [this](int frameWidth, int frameHeight) {
         ::SetWindowPos(form_, nullptr, 0, 0, frameWidth, frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     };
