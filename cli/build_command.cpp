@@ -395,10 +395,7 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, bool outpu
     if (request.help)
         return Print(out, err, Usage);
     if (request.version)
-        return Print(out, err,
-                     std::string(Program) + " " + TOLVANE_VERSION + " (" +
-                         (TemplateIsStandIn() ? "stand-in game built in" : "game file built in") + ", CRC-32 " +
-                         Crc32Text(Crc32(GameTemplate())) + ")\n");
+        return Print(out, err, VersionLine(Program, TOLVANE_VERSION, TemplateIsStandIn(), Crc32(GameTemplate())));
     if (request.check)
         return Check(request, out, err);
     if (request.info)

@@ -2,9 +2,16 @@
 
 #include "tests/support/test_support.h"
 
+#include "game/crc32.h"
+#include "game/game_template.h"
+#include "game/messages.h"
+
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace tolvane::layout {
 
@@ -83,6 +90,40 @@ INSTANTIATE_TEST_SUITE_P(Rooms, TipPlaceTest,
                                                  {0, 0, 800, 600},
                                                  {479, 185, TipWidth, TipHeight}}),
                          test::CaseName());
+
+TEST(CommandLineAnswerTest, HelpAndVersionAnswerAndAllElseOpensTheWindow)
+{
+    const std::string version =
+        VersionLine("tolvane-editor", TOLVANE_VERSION, TemplateIsStandIn(), Crc32(GameTemplate()));
+    EXPECT_EQ(version.rfind("tolvane-editor " TOLVANE_VERSION " (", 0), 0U) << version;
+    const struct {
+        std::vector<std::string> arguments;
+        std::optional<std::string> answer;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"castle.txt"}, std::nullopt},
+        {{"--versions", "-help"}, std::nullopt},
+        {{"--", "--help"}, std::nullopt},
+        {{"--version"}, version},
+        {{"-platform", "offscreen", "--version"}, version},
+        {{"--version", "-h"}, "usage"},
+        {{"--help"}, "usage"},
+    };
+    for (const auto &[arguments, answer] : cases) {
+        std::string line;
+        for (const std::string &argument : arguments)
+            line += " " + argument;
+        SCOPED_TRACE("arguments:" + line);
+        const std::optional<std::string> given = CommandLineAnswer(arguments);
+        if (answer == "usage") {
+            ASSERT_TRUE(given);
+            EXPECT_EQ(given->rfind("Usage: tolvane-editor [--help | --version]\n", 0), 0U);
+            EXPECT_NE(given->find("  -h, --help "), std::string::npos);
+        } else {
+            EXPECT_EQ(given, answer);
+        }
+    }
+}
 
 } // namespace
 } // namespace tolvane::layout

@@ -1,5 +1,7 @@
 #include "ui/window_layout.h"
 
+#include "game/crc32.h"
+#include "game/game_template.h"
 #include "game/messages.h"
 
 #include <algorithm>
@@ -71,6 +73,31 @@ Place TipPlace(int width, int height, Place frame, Place row, Place screen)
         below + height <= screenBottom || row.top - gap - height < screen.top)
         return {left, within(below, height, screen.top, screenBottom), width, height};
     return {left, row.top - gap - height, width, height};
+}
+
+std::optional<std::string> CommandLineAnswer(const std::vector<std::string> &arguments)
+{
+    static constexpr char Usage[] = "Usage: tolvane-editor [--help | --version]\n"
+                                    "\n"
+                                    "Opens the Tolvane Editor window, which builds a custom edition of the\n"
+                                    "handheld game Tolvane: tick a level, name its level text file, and press\n"
+                                    "Save as to write the game file with those levels placed. The window\n"
+                                    "takes no other arguments; tolvane-build does the same job from the\n"
+                                    "command line.\n"
+                                    "\n"
+                                    "  -h, --help     show this help and exit\n"
+                                    "      --version  show the version and the built-in game's CRC-32 and exit\n";
+    bool version = false;
+    for (const std::string &argument : arguments) {
+        if (argument == "--")
+            break;
+        if (argument == "-h" || argument == "--help")
+            return Usage;
+        version |= argument == "--version";
+    }
+    if (version)
+        return VersionLine("tolvane-editor", TOLVANE_VERSION, TemplateIsStandIn(), Crc32(GameTemplate()));
+    return std::nullopt;
 }
 
 std::vector<FileType> FileTypes(std::string_view filter)

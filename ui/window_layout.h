@@ -7,6 +7,7 @@
 
 #include "game/format.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,5 +106,11 @@ struct FileType {
 // The file types of a filter, in order; a description without a pattern
 // is dropped.
 std::vector<FileType> FileTypes(std::string_view filter);
+
+// The editor's answer to its command line, arguments without the program's
+// name: the usage for "-h" or "--help", the version line for "--version",
+// either printed before any window is made; nothing for any other
+// arguments, which the window ignores. "--" ends what is looked at.
+std::optional<std::string> CommandLineAnswer(const std::vector<std::string> &arguments);
 
 } // namespace tolvane::layout

@@ -2,6 +2,7 @@
 #include "game/game_writer.h"
 #include "game/level_picture.h"
 #include "platform/qt/native_path.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 #include "ui/qt/slot_tooltip.h"
 #include "ui/qt/startup.h"
@@ -894,6 +895,33 @@ TEST_F(EditorTest, TheLevelTooltipStandsBesideItsRowAndOffTheWindow)
             }
         }
     }
+}
+
+// The program asked for its help or version, where no display is: Qt is
+// never started, and the window never made.
+TEST(EditorCommandLineTest, HelpAndVersionPrintAndExitWithoutADisplay)
+{
+    const auto restore = [](const char *name, const QByteArray &value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qunsetenv("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const tolvane::test::ChildOutcome help = tolvane::test::RunChild(TOLVANE_EDITOR_PROGRAM, {"--help"});
+    const tolvane::test::ChildOutcome version = tolvane::test::RunChild(TOLVANE_EDITOR_PROGRAM, {"--version"});
+    restore("DISPLAY", display);
+    restore("QT_QPA_PLATFORM", platform);
+
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out, tolvane::layout::CommandLineAnswer({"--help"}));
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, tolvane::layout::CommandLineAnswer({"--version"}));
+    EXPECT_EQ(version.err, "");
 }
 
 TEST_F(EditorTest, ClosingTheWindowEndsTheProgramWithZero)
