@@ -114,8 +114,6 @@ tolvane_wrap(description_note "${image_note}" 79)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${description}\n${description_note}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The programs without their debugging information, as Debian ships them.
-set(CPACK_STRIP_FILES ON)
 # The run-time libraries, Qt's among them, as the binaries link them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
@@ -132,18 +130,45 @@ if(WIN32)
     set(CPACK_NSIS_DISPLAY_NAME "Tolvane Editor")
     set(CPACK_NSIS_PACKAGE_NAME "Tolvane Editor ${PROJECT_VERSION}")
     set(CPACK_NSIS_INSTALLED_ICON_NAME tolvane-editor.exe)
-    # The icons, and a welcome page that says which image the installer
-    # carries.
+    # The icons, a welcome page that says which image the installer carries,
+    # and the Start menu's entry named as the program is, without the
+    # version. The welcome page's text goes through an INI file, where a
+    # line ends as the two characters \r\n: a real line end would end the
+    # text there.
     set(icon "${PROJECT_SOURCE_DIR}/ui/icons/tolvane-editor.ico")
     set(CPACK_NSIS_INSTALLER_MUI_ICON_CODE "!define MUI_ICON \"${icon}\"
 !define MUI_UNICON \"${icon}\"
 !define MUI_WELCOMEPAGE_TEXT \"This installs Tolvane Editor ${PROJECT_VERSION}: tolvane-editor.exe, with an entry \
-in the Start menu, and tolvane-build.exe.$\\r$\\n$\\r$\\n${image_note}\"")
+in the Start menu, and tolvane-build.exe.\\r\\n\\r\\n${image_note}\"
+!define MUI_STARTMENUPAGE_DEFAULTFOLDER \"Tolvane Editor\"")
+    # An editor still running from the folder keeps its file, which the
+    # uninstaller would leave behind alone: it says so and waits until the
+    # editor is closed (a silent one waits without a word), or stops when
+    # the user cancels, having removed nothing.
+    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
+  editor_check:
+    IfFileExists "$INSTDIR\tolvane-editor.exe" 0 editor_closed
+    ClearErrors
+    FileOpen $0 "$INSTDIR\tolvane-editor.exe" a
+    IfErrors 0 editor_free
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Tolvane Editor is running. Close it, then press Retry to go on uninstalling it." /SD IDRETRY IDRETRY editor_wait
+    Abort "Tolvane Editor is still running: nothing was uninstalled."
+  editor_wait:
+    Sleep 500
+    Goto editor_check
+  editor_free:
+    FileClose $0
+  editor_closed:]=])
+    # The publisher's key, which holds only the installation's, goes with it.
+    set(CPACK_NSIS_DELETE_ICONS_EXTRA "DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
     set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
     set(readme "${CMAKE_BINARY_DIR}/README.txt")
     configure_file(packaging/README-windows.txt.in "${readme}" @ONLY NEWLINE_STYLE CRLF)
     install(FILES "${readme}" DESTINATION .)
 else()
     set(CPACK_GENERATOR DEB)
+    # The programs without their debugging information, as Debian ships
+    # them; the Windows build links them so.
+    set(CPACK_STRIP_FILES ON)
 endif()
 include(CPack)
