@@ -284,6 +284,12 @@ TEST_F(FormTest, TooltipWrapsALongPathWithinTheScreen)
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     EXPECT_GE(tip.place.left, work.left);
     EXPECT_LE(tip.place.right, work.right);
+    // Wrapped to a measure that reads, not stretched across the screen, and
+    // by the pointer, which rests on the path box.
+    EXPECT_LE(tip.place.right - tip.place.left, (work.right - work.left) / 2);
+    RECT edit{};
+    ::GetWindowRect(Edit(3), &edit);
+    EXPECT_EQ(tip.place.left, edit.left + 4);
 }
 
 TEST_F(FormTest, ScalesLayoutAndFontWithTheMonitor)

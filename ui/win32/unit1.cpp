@@ -389,13 +389,14 @@ void TForm1::FitTip(WINDOWPOS &pos) const
     pos.cy = frame.cy;
     if (pos.flags & SWP_NOMOVE)
         return;
-    // The control placed the tip below the pointer for a size of its own;
-    // it stays on the screen, and above the pointer where there is no room
-    // below, never under it.
+    // The control placed the tip below the pointer for a size of its own,
+    // pushed left as far as that size needed, a long path's the whole screen
+    // wide; it starts at the pointer and stays on the screen, and above the
+    // pointer where there is no room below, never under it.
     POINT pointer{};
     ::GetCursorPos(&pointer);
     const RECT work = WorkArea(::MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST));
-    pos.x = std::max<int>(work.left, std::min<int>(pos.x, work.right - pos.cx));
+    pos.x = std::max<int>(work.left, std::min<int>(pointer.x, work.right - pos.cx));
     if (pos.y + pos.cy > work.bottom)
         pos.y = pointer.y - pos.cy;
     pos.y = std::max<int>(work.top, pos.y);
