@@ -22,8 +22,6 @@ void PrintTo(const Place &place, std::ostream *os)
 
 namespace {
 
-using test::PrintTo;
-
 struct TipCase {
     const char *name;
     Place frame;
