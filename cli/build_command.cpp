@@ -383,9 +383,7 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, bool outpu
     if (request.help)
         return Print(out, Usage);
     if (request.version)
-        return Print(out, std::string(Program) + " " + TOLVANE_VERSION + " (" +
-                              (TemplateIsStandIn() ? "stand-in game built in" : "game file built in") + ", CRC-32 " +
-                              Crc32Text(Crc32(GameTemplate())) + ")\n");
+        return Print(out, VersionLine(Program, TOLVANE_VERSION, TemplateIsStandIn(), Crc32(GameTemplate())));
     if (request.check)
         return Check(request, out);
     if (request.info)

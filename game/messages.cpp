@@ -180,6 +180,12 @@ std::string Crc32Text(std::uint32_t crc)
     return text;
 }
 
+std::string VersionLine(std::string_view program, std::string_view version, bool standIn, std::uint32_t crc)
+{
+    return std::string(program) + " " + std::string(version) + " (" +
+           (standIn ? "stand-in game built in" : "game file built in") + ", CRC-32 " + Crc32Text(crc) + ")\n";
+}
+
 std::string GameFileSummary(std::uint32_t crc, const GameFileDifference &difference)
 {
     std::string summary = "CRC-32 " + Crc32Text(crc) + "; ";

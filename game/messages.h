@@ -68,6 +68,11 @@ std::string ErrorLine(const FailureReport &report);
 // The CRC-32 as the user reads it: eight hexadecimal digits, "1a2b3c4d".
 std::string Crc32Text(std::uint32_t crc);
 
+// What a program says of itself when asked for its version: "tolvane-build
+// 1.0.0 (stand-in game built in, CRC-32 1a2b3c4d)", with a line end, of the
+// built-in game, a stand-in or not, and its CRC-32.
+std::string VersionLine(std::string_view program, std::string_view version, bool standIn, std::uint32_t crc);
+
 // One line on a game file of Tolvane: its CRC-32 and how it differs from the
 // built-in game, "CRC-32 1a2b3c4d; levels 1 and 5 differ from the built-in
 // game".

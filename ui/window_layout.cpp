@@ -1,6 +1,8 @@
 #include "ui/window_layout.h"
 
 #include "game/level_picture.h"
+#include "game/crc32.h"
+#include "game/game_template.h"
 #include "game/messages.h"
 
 #include <algorithm>
@@ -50,6 +52,53 @@ std::string AccessibleDescription(SlotControl control, int k)
         return "Choose the level text file for level " + SlotCaption(k);
     }
     return {};
+}
+
+Place TipPlace(int width, int height, Place frame, Place row, Place screen)
+{
+    // Apart from what it stands beside, as a tooltip stands apart from the pointer.
+    constexpr int gap = 4;
+    const int screenRight = screen.left + screen.width;
+    const int screenBottom = screen.top + screen.height;
+    const auto within = [](int start, int size, int low, int high) {
+        return std::max(low, std::min(start, high - size));
+    };
+
+    const int level = within(row.top, height, screen.top, screenBottom);
+    if (const int left = frame.left + frame.width + gap; left + width <= screenRight)
+        return {left, level, width, height};
+    if (const int left = frame.left - gap - width; left >= screen.left)
+        return {left, level, width, height};
+    const int left = within(row.left, width, screen.left, screenRight);
+    if (const int below = row.top + row.height + gap;
+        below + height <= screenBottom || row.top - gap - height < screen.top)
+        return {left, within(below, height, screen.top, screenBottom), width, height};
+    return {left, row.top - gap - height, width, height};
+}
+
+std::optional<std::string> CommandLineAnswer(const std::vector<std::string> &arguments)
+{
+    static constexpr char Usage[] = "Usage: tolvane-editor [--help | --version]\n"
+                                    "\n"
+                                    "Opens the Tolvane Editor window, which builds a custom edition of the\n"
+                                    "handheld game Tolvane: tick a level, name its level text file, and press\n"
+                                    "Save as to write the game file with those levels placed. The window\n"
+                                    "takes no other arguments; tolvane-build does the same job from the\n"
+                                    "command line.\n"
+                                    "\n"
+                                    "  -h, --help     show this help and exit\n"
+                                    "      --version  show the version and the built-in game's CRC-32 and exit\n";
+    bool version = false;
+    for (const std::string &argument : arguments) {
+        if (argument == "--")
+            break;
+        if (argument == "-h" || argument == "--help")
+            return Usage;
+        version |= argument == "--version";
+    }
+    if (version)
+        return VersionLine("tolvane-editor", TOLVANE_VERSION, TemplateIsStandIn(), Crc32(GameTemplate()));
+    return std::nullopt;
 }
 
 std::vector<FileType> FileTypes(std::string_view filter)

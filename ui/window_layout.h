@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,14 @@ inline constexpr char OpenFilter[] = "*.txt|*.txt|*.*|*.*";
 inline constexpr char SaveFilter[] = "*.fxe|*.fxe|*.*|*.*";
 // The file name the save dialog offers first.
 inline constexpr char SaveFileName[] = "tolvane.fxe";
+
+// Where a slot's tooltip of width by height stands, all in screen pixels:
+// level with the slot's row, beside the window's frame on the side where
+// the screen has room for it, right before left, so that it covers nothing
+// of the window. Where neither side has room, below the row or else above
+// it, within the screen: never over the row, whose control the pointer
+// rests on.
+Place TipPlace(int width, int height, Place frame, Place row, Place screen);
 
 struct FileType {
     std::string description;
@@ -255,5 +264,10 @@ inline constexpr Rgb EntryBackground{255, 255, 255};
 inline constexpr Rgb EntryColour{0, 0, 0};
 // The frames' width in pixels of the picture, before it is scaled.
 inline constexpr int FrameWidth = 2;
+// The editor's answer to its command line, arguments without the program's
+// name: the usage for "-h" or "--help", the version line for "--version",
+// either printed before any window is made; nothing for any other
+// arguments, which the window ignores. "--" ends what is looked at.
+std::optional<std::string> CommandLineAnswer(const std::vector<std::string> &arguments);
 
 } // namespace tolvane::layout

@@ -2,6 +2,7 @@
 #include "game/game_writer.h"
 #include "game/level_picture.h"
 #include "platform/qt/native_path.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 #include "ui/qt/slot_tooltip.h"
 #include "ui/qt/startup.h"
@@ -13,6 +14,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
@@ -27,9 +30,25 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <thread>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// QStrings in a failure's message as text.
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -66,6 +85,16 @@ void Confirm(QFileDialog *dialog, const QString &path)
 {
     dialog->selectFile(path);
     Accept(dialog);
+}
+
+// The file types as the dialog lists them for the user to choose from.
+QStringList ShownTypes(QFileDialog *dialog)
+{
+    QStringList types;
+    if (const auto *list = dialog->findChild<QComboBox *>("fileTypeCombo"))
+        for (int i = 0; i < list->count(); ++i)
+            types << list->itemText(i);
+    return types;
 }
 
 // What an error box showed, and where.
@@ -325,13 +354,13 @@ TEST_F(EditorTest, OpenDialogIsSharedAndRemembersOnlyWhatIsConfirmed)
 
     QStringList filters;
     OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
-        filters = dialog->nameFilters();
-        EXPECT_EQ(dialog->selectedNameFilter(), "*.txt (*.txt)");
+        filters = ShownTypes(dialog);
+        EXPECT_EQ(dialog->selectedNameFilter(), "*.txt");
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
         Confirm(dialog, chosen);
     });
     Click(Button(3));
-    EXPECT_EQ(filters, QStringList({"*.txt (*.txt)", "*.* (*)"}));
+    EXPECT_EQ(filters, QStringList({"*.txt", "*.*"}));
     EXPECT_EQ(Edit(3)->text(), chosen);
 
     // A cancel changes neither the path box nor what the dialog remembers.
@@ -387,13 +416,13 @@ TEST_F(EditorTest, SaveWritesWhatTheCoreWritesAndLevelsStay)
     QStringList filters;
     QString offered;
     OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
-        filters = dialog->nameFilters();
+        filters = ShownTypes(dialog);
         offered = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
         Confirm(dialog, first);
     });
     Click(Button(11));
-    EXPECT_EQ(filters, QStringList({"*.fxe (*.fxe)", "*.* (*)"}));
+    EXPECT_EQ(filters, QStringList({"*.fxe", "*.*"}));
     EXPECT_EQ(offered, "tolvane.fxe");
 
     GameImage expected;
@@ -581,25 +610,55 @@ TEST_F(EditorTest, HoveringAnUntickedSlotShowsTheLevelInItsEntry)
     QToolTip::hideText();
 }
 
-TEST_F(EditorTest, DroppedFileLandsInItsSlotWhenEnabled)
+TEST_F(EditorTest, AFileDroppedOnAnyControlOfARowLandsInItsSlotAndTicksIt)
 {
-    const auto drop = [](QLineEdit *edit, const QString &file) {
+    // Drops urls at a point of control, to the widget that Qt's window
+    // hands it: the one there that takes drops, or the nearest of its
+    // parents that does.
+    const auto drop = [this](QWidget *control, const QList<QUrl> &urls) {
+        const QPoint at = control->mapTo(&form, QPoint(5, 5));
+        QWidget *target = form.childAt(at);
+        while (target && !target->isWindow() && !target->acceptDrops())
+            target = target->parentWidget();
+        if (!target || !target->acceptDrops())
+            return false;
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &enter);
-        QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &dropEvent);
+        data.setUrls(urls);
+        const QPoint there = target->mapFrom(&form, at);
+        QDragEnterEvent enter(there, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent dropEvent(there, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropEvent);
+        QCoreApplication::processEvents();
         return enter.isAccepted();
     };
+    const QString file = Path("dropped level.txt");
+    const QString other = Path("other level.txt");
     Click(CheckBox(4));
-    EXPECT_TRUE(drop(Edit(4), Path("dropped level.txt")));
-    EXPECT_EQ(Edit(4)->text(), Path("dropped level.txt"));
+    // Disabled controls among them.
+    const std::tuple<QWidget *, int, QString> drops[] = {
+        {Edit(4), 4, file}, {CheckBox(4), 4, other}, {Edit(6), 6, file}, {CheckBox(7), 7, file}, {Button(8), 8, file},
+    };
+    for (const auto &[control, k, path] : drops) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(drop(control, {QUrl::fromLocalFile(path)}));
+        EXPECT_TRUE(CheckBox(k)->isChecked());
+        // Ticked as a click ticks it: its handler enabled the row.
+        EXPECT_TRUE(Edit(k)->isEnabled());
+        EXPECT_TRUE(Button(k)->isEnabled());
+        EXPECT_EQ(Edit(k)->text(), path);
+    }
     EXPECT_EQ(Edit(3)->text(), "");
     EXPECT_EQ(Edit(5)->text(), "");
 
-    EXPECT_FALSE(drop(Edit(6), Path("dropped level.txt")));
-    EXPECT_EQ(Edit(6)->text(), "");
+    // Two files, or one that is not on this machine, is no path for a slot.
+    EXPECT_FALSE(drop(Edit(9), {QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)}));
+    EXPECT_FALSE(drop(CheckBox(9), {QUrl(QStringLiteral("https://example.org/level.txt"))}));
+    EXPECT_FALSE(CheckBox(9)->isChecked());
+    EXPECT_EQ(Edit(9)->text(), "");
+    // Nor is any place of the window outside the rows.
+    EXPECT_FALSE(drop(form.Label2, {QUrl::fromLocalFile(file)}));
+    EXPECT_FALSE(drop(Button(11), {QUrl::fromLocalFile(file)}));
 }
 
 TEST_F(EditorTest, EnterClicksTheFocusedButtonAndEscapeDoesNothing)
@@ -625,6 +684,256 @@ TEST_F(EditorTest, EnterClicksTheFocusedButtonAndEscapeDoesNothing)
     EXPECT_TRUE(opened);
 }
 
+// Every file and folder under root, with the bytes of each file, to tell
+// whether a run changed anything there.
+std::map<std::string, std::string> Contents(const std::filesystem::path &root)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(root)) {
+        const tolvane::test::Bytes bytes =
+            entry.is_regular_file() ? ReadFile(entry.path().string()) : tolvane::test::Bytes{};
+        contents[entry.path().lexically_relative(root).string()] = std::string(bytes.begin(), bytes.end());
+    }
+    return contents;
+}
+
+TEST_F(EditorTest, DialogsNeitherReadNorWriteQtSettings)
+{
+    // What Qt's own dialog keeps for the next run: the folder it was last in.
+    std::filesystem::create_directory(dir.path() / "remembered");
+    const std::string remembered = QUrl::fromLocalFile(Path("remembered")).toString().toStdString();
+    const std::filesystem::path home = QDir::homePath().toStdString();
+    std::filesystem::create_directories(home / ".config");
+    tolvane::test::WriteFile(home / ".config/QtProject.conf",
+                             "[FileDialog]\nhistory=" + remembered + "\nlastVisited=" + remembered + "\n");
+    const auto before = Contents(home);
+
+    Click(CheckBox(1));
+    QString openedIn;
+    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        openedIn = dialog->directory().absolutePath();
+        Confirm(dialog, Path("level.txt"));
+    });
+    Click(Button(1));
+    Click(CheckBox(1));
+    SaveAs(Path("out.fxe"));
+
+    EXPECT_NE(openedIn, Path("remembered"));
+    EXPECT_EQ(Edit(1)->text(), Path("level.txt"));
+    EXPECT_EQ(ReadFile(dir / "out.fxe").size(), tolvane::GameImageSize);
+    EXPECT_EQ(Contents(home), before);
+}
+
+// The names of the files in folder that are opened while it is watched,
+// folders left out.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(const std::string &folder)
+        : fd_(::inotify_init1(IN_NONBLOCK)), watch_(::inotify_add_watch(fd_, folder.c_str(), IN_OPEN))
+    {
+    }
+    ~OpenedFiles() { ::close(fd_); }
+    OpenedFiles(const OpenedFiles &) = delete;
+    OpenedFiles &operator=(const OpenedFiles &) = delete;
+
+    bool Watching() const { return fd_ >= 0 && watch_ >= 0; }
+
+    QStringList Names() const
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && !(event->mask & IN_ISDIR))
+                    names << QString::fromLocal8Bit(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        names.removeDuplicates();
+        return names;
+    }
+
+private:
+    int fd_;
+    int watch_;
+};
+
+TEST_F(EditorTest, DialogsTellFilesApartByNameWithoutOpeningThem)
+{
+    // A FIFO that no one writes, which would hold whoever opens it to read,
+    // and files whose names do not say what they hold.
+    const std::string fifo = dir / "pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    tolvane::test::WriteFile(dir / "castle", tolvane::test::LevelTextFor(SampleGrid(1)));
+    tolvane::test::WriteFile(dir / "notes.txt", "x");
+    // A writer of ours comes as soon as anyone opens the FIFO, with nothing
+    // to say, and tells.
+    std::atomic<bool> fifoRead = false;
+    const std::jthread writer([&fifo, &fifoRead](const std::stop_token &stop) {
+        while (!stop.stop_requested()) {
+            if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+                fifoRead = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const OpenedFiles opened(dir.path().string());
+    ASSERT_TRUE(opened.Watching());
+
+    form.OpenDialog1.setFileName(Path("pipe.txt"));
+    Click(CheckBox(1));
+    QStringList listed;
+    QStringList types;
+    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->selectNameFilter("*.* (*)");
+        auto *view = dialog->findChild<QAbstractItemView *>("listView");
+        const QAbstractItemModel *model = view->model();
+        const auto shown = [&] {
+            QStringList names;
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                names << model->index(row, 0, view->rootIndex()).data().toString();
+            return names;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown().contains("castle") && shown().contains("notes.txt"); }, 5000));
+        // The details view's type column, and the icon beside each name.
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex name = model->index(row, 0, view->rootIndex());
+            listed << name.data().toString();
+            types << model->index(row, 2, view->rootIndex()).data().toString();
+            EXPECT_FALSE(name.data(Qt::DecorationRole).value<QIcon>().isNull());
+        }
+        Accept(dialog);
+    });
+    Click(Button(1));
+    listed.removeAll("pipe.txt");
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"castle", "notes.txt"}));
+    EXPECT_FALSE(types.contains(QString()));
+    EXPECT_EQ(Edit(1)->text(), Path("pipe.txt"));
+    EXPECT_FALSE(fifoRead);
+    EXPECT_EQ(opened.Names(), QStringList());
+}
+
+TEST_F(EditorTest, AfterAFailedSaveToAMissingFolderSaveAsOffersExactlyThatPath)
+{
+    for (const char *name : {"nope-dir/x.fxe", "nope/deeper/x.fxe"}) {
+        SCOPED_TRACE(name);
+        const QString missing = Path(name);
+        // Typed into the name box whole, as a user types it.
+        ErrorBox failed;
+        OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+            OnNextModal<QMessageBox>([&](QMessageBox *shown) {
+                failed = Shown(shown);
+                shown->button(QMessageBox::Ok)->click();
+            });
+            dialog->findChild<QLineEdit *>("fileNameEdit")->setText(missing);
+            Accept(dialog);
+        });
+        Click(Button(11));
+        EXPECT_TRUE(failed.detail.startsWith("Game file:\n" + missing + "\n")) << failed.detail.toStdString();
+
+        // Offered in the name box as it was typed, in the nearest folder that
+        // exists, and confirmed unchanged, saved to there again.
+        QString offered;
+        QString folder;
+        ErrorBox again;
+        OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+            offered = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
+            folder = dialog->directory().absolutePath();
+            OnNextModal<QMessageBox>([&](QMessageBox *shown) {
+                again = Shown(shown);
+                shown->button(QMessageBox::Ok)->click();
+            });
+            Accept(dialog);
+        });
+        Click(Button(11));
+        EXPECT_EQ(offered, missing);
+        EXPECT_EQ(folder, QString::fromStdString(dir.path().string()));
+        EXPECT_EQ(again.detail, failed.detail);
+        EXPECT_EQ(form.SaveDialog1.fileName(), missing);
+    }
+}
+
+// Where the tooltip window that shows now stands on the screen.
+QRect ShownTipFrame()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::ToolTip && window->isVisible())
+            return window->frameGeometry();
+    return {};
+}
+
+TEST_F(EditorTest, TheLevelTooltipStandsBesideItsRowAndOffTheWindow)
+{
+    const QRect screen = form.screen()->availableGeometry();
+    const auto rowOf = [this](int k) {
+        QRect row;
+        for (QWidget *control :
+             {static_cast<QWidget *>(CheckBox(k)), static_cast<QWidget *>(Edit(k)), static_cast<QWidget *>(Button(k))})
+            row |= QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+        return row;
+    };
+    // The window at the screen's right edge, at its left edge, and where
+    // neither side has room for the tip.
+    const int frameWidth = form.frameGeometry().width();
+    const struct {
+        const char *name;
+        int left;
+        bool besideTheWindow;
+    } places[] = {
+        {"right edge", screen.right() + 1 - frameWidth, true},
+        {"left edge", screen.left(), true},
+        {"middle", screen.center().x() - frameWidth / 2, false},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.name);
+        form.move(place.left, form.y());
+        QCoreApplication::processEvents();
+        for (QWidget *control : {static_cast<QWidget *>(CheckBox(3)), static_cast<QWidget *>(Edit(9))}) {
+            const int k = control == CheckBox(3) ? 3 : 9;
+            Hover(control, 0);
+            const QRect tip = ShownTipFrame();
+            QToolTip::hideText();
+            ASSERT_FALSE(tip.isNull());
+            EXPECT_TRUE(screen.contains(tip));
+            EXPECT_FALSE(tip.intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())));
+            EXPECT_FALSE(tip.intersects(rowOf(k)));
+            if (place.besideTheWindow) {
+                EXPECT_FALSE(tip.intersects(form.frameGeometry()));
+                EXPECT_EQ(tip.top(), std::min(rowOf(k).top(), screen.bottom() + 1 - tip.height()));
+            }
+        }
+    }
+}
+
+// The program asked for its help or version, where no display is: Qt is
+// never started, and the window never made.
+TEST(EditorCommandLineTest, HelpAndVersionPrintAndExitWithoutADisplay)
+{
+    const auto restore = [](const char *name, const QByteArray &value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qunsetenv("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const tolvane::test::ChildOutcome help = tolvane::test::RunChild(TOLVANE_EDITOR_PROGRAM, {"--help"});
+    const tolvane::test::ChildOutcome version = tolvane::test::RunChild(TOLVANE_EDITOR_PROGRAM, {"--version"});
+    restore("DISPLAY", display);
+    restore("QT_QPA_PLATFORM", platform);
+
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out, tolvane::layout::CommandLineAnswer({"--help"}));
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, tolvane::layout::CommandLineAnswer({"--version"}));
+    EXPECT_EQ(version.err, "");
+}
+
 TEST_F(EditorTest, ClosingTheWindowEndsTheProgramWithZero)
 {
     QTimer closing;
@@ -644,6 +953,11 @@ int main(int argc, char **argv)
         return RUN_ALL_TESTS();
     // The tests drive Qt's own file dialog, not one a desktop theme brings.
     qunsetenv("QT_QPA_PLATFORMTHEME");
+    // A home of the tests' own, which they look into for what Qt keeps there.
+    const tolvane::test::TempDir home;
+    qputenv("HOME", QByteArray::fromStdString(home.path().string()));
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qunsetenv(variable);
     QApplication app(argc, argv);
     PrepareApplication(app);
     return RUN_ALL_TESTS();

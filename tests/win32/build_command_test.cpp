@@ -293,7 +293,9 @@ TEST(BuildCommandFileTest, CarriesItsVersionAndAManifestForLongPaths)
 {
     const std::string manifest = ManifestOf(Program);
     EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos) << manifest;
-    EXPECT_NE(manifest.find("<supportedOS"), std::string::npos) << manifest;
+    // Windows 7, whose behaviour the system keeps for programs that do not
+    // name it.
+    EXPECT_NE(manifest.find("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"), std::string::npos) << manifest;
     EXPECT_EQ(VersionValue(Program, L"ProductName"), L"Tolvane Editor");
     EXPECT_EQ(VersionValue(Program, L"OriginalFilename"), L"tolvane-build.exe");
     EXPECT_EQ(VersionValue(Program, L"FileVersion"), L"" TOLVANE_VERSION);

@@ -491,6 +491,48 @@ TEST_F(EditorTest, ClosingEndsTheProgramWithZeroAskingNothing)
     EXPECT_EQ(editor.Wait(), 0U);
 }
 
+// Wine plays Windows 7 to the editor while this is in scope, as
+// "winecfg -v win7" would to every program, through its registry.
+class AsWindows7 {
+public:
+    AsWindows7()
+    {
+        HKEY key = nullptr;
+        if (::RegCreateKeyExW(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
+            return;
+        constexpr wchar_t version[] = L"win7";
+        set_ = ::RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE *>(version), sizeof version) ==
+               ERROR_SUCCESS;
+        ::RegCloseKey(key);
+    }
+    ~AsWindows7() { ::RegDeleteTreeW(HKEY_CURRENT_USER, Key); }
+    AsWindows7(const AsWindows7 &) = delete;
+    AsWindows7 &operator=(const AsWindows7 &) = delete;
+
+    bool set() const { return set_; }
+
+private:
+    static constexpr wchar_t Key[] = L"Software\\Wine\\AppDefaults\\tolvane-editor.exe";
+    bool set_ = false;
+};
+
+TEST(EditorOnWindows7Test, StartsAsLaidOutAndEndsWithZero)
+{
+    const AsWindows7 windows7;
+    ASSERT_TRUE(windows7.set());
+    Process editor{EditorProgram};
+    HWND form = WaitForWindow(editor.id(), FormClass);
+    ASSERT_NE(form, nullptr) << "the editor shows no window";
+    RECT client{};
+    ::GetClientRect(form, &client);
+    EXPECT_EQ(client.right, 266);
+    EXPECT_EQ(client.bottom, 313);
+    EXPECT_EQ(RectOf(::GetDlgItem(form, ControlId(SlotControl::Edit, 3))), (Rect{48, 76, 160, 21}));
+    ::PostMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(editor.Wait(), 0U);
+}
+
 // The program's file, read as Explorer and the system's loader read it.
 TEST(EditorFileTest, CarriesItsIconVersionAndManifest)
 {
@@ -509,12 +551,16 @@ TEST(EditorFileTest, CarriesItsIconVersionAndManifest)
         ::DeleteObject(info.hbmColor);
         ::DestroyIcon(icon);
     }
+
     ::FreeLibrary(file);
 
     const std::string manifest = ManifestOf(EditorProgram);
     EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
     EXPECT_NE(manifest.find(">PerMonitorV2"), std::string::npos);
     EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos);
+    // Windows 7, whose behaviour the system keeps for programs that do not
+    // name it.
+    EXPECT_NE(manifest.find("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"), std::string::npos);
     EXPECT_EQ(VersionValue(EditorProgram, L"ProductName"), L"Tolvane Editor");
     EXPECT_EQ(VersionValue(EditorProgram, L"OriginalFilename"), L"tolvane-editor.exe");
 }

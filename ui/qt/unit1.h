@@ -67,6 +67,8 @@ private:
     // through Qt's frames, so one that leaves handler stops here, in the
     // error box, and the window goes on.
     void Handle(const std::function<void()> &handler);
+    // A file dropped onto a control of slot k's row.
+    void FileDropped(int k, const QString &path);
 
     tolvane::GameImage &image_;
     std::array<SlotRow, tolvane::LevelCount> rows_{};
