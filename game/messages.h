@@ -3,6 +3,7 @@
 // What the user reads, written once for the window's error box, whichever
 // toolkit draws it, and for the command line.
 
+#include "game/format_fault.h"
 #include "game/game_file.h"
 #include "game/game_file_check.h"
 #include "platform/io/in_out_error.h"
@@ -44,6 +45,15 @@ FailureReport DescribeFailure(const platform::InOutError &error);
 // What does not match in a file given as a game file: "it has 12 bytes, not
 // 1231152". Its failure's text is "Not a game file of Tolvane: " and this.
 std::string MismatchText(const GameFileMismatch &mismatch);
+
+// What is wrong in a level file read as CSV, as a sentence of its failure's
+// notes: "Line 3, column 17: -1 is a cell without a tile in Tiled; every
+// cell of a level needs a code."
+std::string CsvFaultNote(const CsvFault &fault);
+
+// The text of a patch's failure: "This patch is for a game file with CRC-32
+// 1a2b3c4d; this one has 5e6f7a8b."
+std::string PatchFaultText(const PatchFault &fault);
 
 // The error box's secondary text: the file, its path on a line of its own,
 // then each note on a line of its own.

@@ -1,0 +1,165 @@
+#include "game/level_csv.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+
+namespace tolvane {
+namespace {
+
+constexpr std::string_view CsvEnding = ".csv";
+constexpr unsigned LargestCode = 255;
+// Longer fields are not quoted back in a fault; the user finds them by line
+// and column.
+constexpr std::size_t QuotedFieldSize = 16;
+
+// A count that stops at the largest int rather than overflow.
+void Next(int &n)
+{
+    if (n < INT_MAX)
+        ++n;
+}
+
+bool Quotable(const std::string &field)
+{
+    return field.size() <= QuotedFieldSize &&
+           std::all_of(field.begin(), field.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+} // namespace
+
+bool IsCsvPath(std::string_view path)
+{
+    return path.size() >= CsvEnding.size() &&
+           std::equal(CsvEnding.begin(), CsvEnding.end(), path.end() - CsvEnding.size(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+std::string LevelCsv(const LevelGrid &grid)
+{
+    std::string csv;
+    csv.reserve(LevelGridSize * 4);
+    for (int r = 0; r < LevelRows; ++r) {
+        for (int c = 0; c < LevelColumns; ++c) {
+            if (c > 0)
+                csv += ',';
+            csv += std::to_string(grid[CellIndex(r, c)]);
+        }
+        csv += '\n';
+    }
+    return csv;
+}
+
+void LevelCsvParser::Feed(std::span<const std::uint8_t> bytes)
+{
+    for (const std::uint8_t byte : bytes) {
+        if (fault_)
+            return;
+        Take(byte);
+    }
+}
+
+void LevelCsvParser::Take(std::uint8_t byte)
+{
+    switch (byte) {
+    case '\n':
+        EndField();
+        EndLine();
+        Next(line_);
+        column_ = 1;
+        return;
+    case ' ':
+    case '\t':
+    case '\r':
+        EndField();
+        break;
+    case ',':
+        EndField();
+        if (!afterCode_) {
+            Fail(CsvFault::Kind::EmptyField, column_);
+            return;
+        }
+        commaPending_ = true;
+        commaColumn_ = column_;
+        afterCode_ = false;
+        break;
+    default:
+        if (!inField_) {
+            inField_ = true;
+            fieldColumn_ = column_;
+            field_.clear();
+            value_ = 0;
+            digitsOnly_ = true;
+        }
+        if (field_.size() <= QuotedFieldSize)
+            field_ += static_cast<char>(byte);
+        if (byte >= '0' && byte <= '9')
+            value_ = std::min(value_ * 10 + (byte - '0'), LargestCode + 1);
+        else
+            digitsOnly_ = false;
+        break;
+    }
+    Next(column_);
+}
+
+void LevelCsvParser::EndField()
+{
+    if (!inField_ || fault_)
+        return;
+    inField_ = false;
+    if (field_ == "-1") {
+        Fail(CsvFault::Kind::EmptyCell, fieldColumn_);
+        return;
+    }
+    if (!digitsOnly_ || value_ > LargestCode) {
+        Fail(CsvFault::Kind::NotACode, fieldColumn_);
+        if (Quotable(field_))
+            fault_->field = field_;
+        return;
+    }
+    if (codes_ == 0)
+        firstColumn_ = fieldColumn_;
+    if (codes_ == LevelColumns)
+        extraColumn_ = fieldColumn_;
+    if (rows_ < LevelRows && codes_ < LevelColumns)
+        grid_[CellIndex(rows_, codes_)] = static_cast<std::uint8_t>(value_);
+    Next(codes_);
+    commaPending_ = false;
+    afterCode_ = true;
+}
+
+void LevelCsvParser::EndLine()
+{
+    if (fault_)
+        return;
+    if (commaPending_)
+        Fail(CsvFault::Kind::EmptyField, commaColumn_);
+    else if (codes_ == 0 && rows_ < LevelRows)
+        Fail(CsvFault::Kind::RowLength, column_, 0);
+    else if (codes_ > 0 && rows_ == LevelRows)
+        Fail(CsvFault::Kind::ExtraRow, firstColumn_);
+    else if (codes_ > 0 && codes_ != LevelColumns)
+        Fail(CsvFault::Kind::RowLength, codes_ > LevelColumns ? extraColumn_ : column_, codes_);
+    else if (codes_ > 0)
+        ++rows_;
+    codes_ = 0;
+    commaPending_ = false;
+    afterCode_ = false;
+}
+
+void LevelCsvParser::Finish()
+{
+    EndField();
+    if (codes_ > 0 || commaPending_)
+        EndLine();
+    if (!fault_ && rows_ < LevelRows)
+        Fail(CsvFault::Kind::FewRows, column_, rows_);
+}
+
+void LevelCsvParser::Fail(CsvFault::Kind kind, int column, int count)
+{
+    if (!fault_)
+        fault_ = CsvFault{kind, line_, column, count, {}};
+}
+
+} // namespace tolvane
