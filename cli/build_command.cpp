@@ -7,11 +7,11 @@
 #include "game/game_template.h"
 #include "game/game_writer.h"
 #include "game/level_check.h"
+#include "game/level_export.h"
 #include "game/level_reader.h"
 #include "game/level_text.h"
 #include "game/messages.h"
 #include "game/palette.h"
-#include "platform/io/byte_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,8 +41,9 @@ constexpr std::string_view Usage = "Usage: tolvane-build [--from GAME] [-l K=FIL
                                    "  -o, --output FILE    the game file to write; with -e, the level file\n"
                                    "  -p, --patch FILE     write a BPS patch to FILE, or an IPS patch if FILE\n"
                                    "                       ends in .ips\n"
-                                   "  -e, --export K       write level K as a level text file, to FILE or to\n"
-                                   "                       standard output\n"
+                                   "  -e, --export K       write level K to FILE or standard output: as a level\n"
+                                   "                       text, or when FILE ends in .csv, .tmx or .png as\n"
+                                   "                       CSV, a Tiled map with its tileset or a picture\n"
                                    "      --from GAME      start from the game file GAME, not the built-in game\n"
                                    "      --show FILE|K    print a level file, or level K, as rows of codes\n"
                                    "      --check FILE...  read each level file as a save would; tell what the\n"
@@ -321,15 +322,6 @@ int Print(std::ostream &out, std::ostream &err, std::string_view text, int statu
     return status;
 }
 
-void WriteTo(const std::string &path, std::string_view text)
-{
-    WithRole(FileRole::LevelFile, [&] {
-        platform::SaveFile file(path);
-        file.Write(std::span(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()));
-        file.Commit();
-    });
-}
-
 // The 24-bit colour escape's parameters for a colour.
 std::string EscapeColour(Rgb colour)
 {
@@ -420,12 +412,12 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, bool outpu
         return Print(out, err, ShowGrid(grid, outputIsTerminal));
     }
     if (request.exportLevel) {
-        const std::string text = LevelText(image.Level(*request.exportLevel), *request.exportLevel);
+        const int k = *request.exportLevel;
         if (request.output && *request.output != StandardStream) {
-            WriteTo(*request.output, text);
+            ExportLevelFile(image.Level(k), k, *request.output);
             return Success;
         }
-        return Print(out, err, text);
+        return Print(out, err, LevelText(image.Level(k), k));
     }
     std::vector<Output> outputs;
     if (request.output)

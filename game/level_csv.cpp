@@ -1,14 +1,15 @@
 #include "game/level_csv.h"
 
+#include "game/file_names.h"
+
 #include <algorithm>
-#include <cctype>
 #include <climits>
 
 namespace tolvane {
 namespace {
 
 constexpr std::string_view CsvEnding = ".csv";
-constexpr unsigned LargestCode = 255;
+constexpr unsigned LargestCode = TileCodes - 1;
 // Longer fields are not quoted back in a fault; the user finds them by line
 // and column.
 constexpr std::size_t QuotedFieldSize = 16;
@@ -30,9 +31,7 @@ bool Quotable(const std::string &field)
 
 bool IsCsvPath(std::string_view path)
 {
-    return path.size() >= CsvEnding.size() &&
-           std::equal(CsvEnding.begin(), CsvEnding.end(), path.end() - CsvEnding.size(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return HasEnding(path, CsvEnding);
 }
 
 std::string LevelCsv(const LevelGrid &grid)

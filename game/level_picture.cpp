@@ -67,6 +67,21 @@ void WriteCode(RgbImage &image, PixelRect cell, std::uint8_t code, Rgb colour)
     }
 }
 
+// An image of the given size in GridLineColour, for cells to be drawn into.
+RgbImage Lined(int width, int height)
+{
+    RgbImage image{width, height, std::vector<std::uint8_t>(PixelOffset(width, 0, height))};
+    Fill(image, {0, 0, width, height}, GridLineColour);
+    return image;
+}
+
+void DrawCell(RgbImage &image, PixelRect cell, std::uint8_t code)
+{
+    const Rgb colour = TileColour(code);
+    Fill(image, cell, colour);
+    WriteCode(image, cell, code, TextColourOn(colour));
+}
+
 } // namespace
 
 Rgb RgbImage::At(int x, int y) const
@@ -82,19 +97,18 @@ PixelRect PictureCell(int r, int c)
 
 RgbImage LevelPicture(const LevelGrid &grid)
 {
-    constexpr int width = LevelColumns * PictureCellPitch + 1;
-    constexpr int height = LevelRows * PictureCellPitch + 1;
-    RgbImage image{width, height, std::vector<std::uint8_t>(PixelOffset(width, 0, height))};
-    Fill(image, {0, 0, width, height}, GridLineColour);
-    for (int r = 0; r < LevelRows; ++r) {
-        for (int c = 0; c < LevelColumns; ++c) {
-            const std::uint8_t code = grid[CellIndex(r, c)];
-            const Rgb colour = TileColour(code);
-            const PixelRect cell = PictureCell(r, c);
-            Fill(image, cell, colour);
-            WriteCode(image, cell, code, TextColourOn(colour));
-        }
-    }
+    RgbImage image = Lined(LevelColumns * PictureCellPitch + 1, LevelRows * PictureCellPitch + 1);
+    for (int r = 0; r < LevelRows; ++r)
+        for (int c = 0; c < LevelColumns; ++c)
+            DrawCell(image, PictureCell(r, c), grid[CellIndex(r, c)]);
+    return image;
+}
+
+RgbImage TilesetPicture()
+{
+    RgbImage image = Lined(TilesetColumns * PictureCellPitch, TilesetRows * PictureCellPitch);
+    for (int code = 0; code < TileCodes; ++code)
+        DrawCell(image, PictureCell(code / TilesetColumns, code % TilesetColumns), static_cast<std::uint8_t>(code));
     return image;
 }
 

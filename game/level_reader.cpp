@@ -16,7 +16,6 @@ namespace {
 constexpr std::uint8_t PreambleEnd = '{';
 constexpr std::uint8_t LineEnd = '\n';
 constexpr int MaxDigits = 3;
-constexpr unsigned TileCodes = 256;
 // About what cat reads at a time: large enough that a long preamble costs
 // what copying it from the disk cache costs.
 constexpr std::size_t ReadBlockSize = std::size_t{128} * 1024;
@@ -211,7 +210,7 @@ void LevelParser::Finish()
 void LevelParser::StoreValue()
 {
     if (values_ < LevelGridSize)
-        grid_[values_] = static_cast<std::uint8_t>(value_ % TileCodes);
+        grid_[values_] = static_cast<std::uint8_t>(value_ % static_cast<unsigned>(TileCodes));
     if (observer_)
         observer_->Value({values_, valueStart_, value_, digits_, continuesRun_});
     splitAfter_ = digits_ == MaxDigits;

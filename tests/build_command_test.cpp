@@ -2,10 +2,14 @@
 
 #include "game/game_image.h"
 #include "game/game_template.h"
+#include "game/level_csv.h"
+#include "game/level_export.h"
+#include "game/level_picture.h"
 #include "game/level_reader.h"
 #include "game/level_text.h"
 #include "game/palette.h"
 #include "tests/support/patch_appliers.h"
+#include "tests/support/png_decoder.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +253,31 @@ TEST(BuildCommandExportTest, ExportReadsBackAsTheBuiltInLevel)
     }
 }
 
+LevelGrid LevelOf(const Bytes &game, int k)
+{
+    return GameImage(std::span<const std::uint8_t, GameImageSize>(game)).Level(k);
+}
+
+TEST(BuildCommandExportTest, ChoosesTheFormatByTheEndingAndReadsCsvBack)
+{
+    test::TempDir dir;
+    const LevelGrid four = GameImage().Level(4);
+    for (const char *name : {"four.csv", "four.TMX", "four.png", "four.text"})
+        ASSERT_EQ(RunCommand(dir, {"-e", "4", "-o", std::string("@") + name}).exitCode, 0) << name;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"four.TMX", "four.csv", "four.png", "four.text",
+                                                     "tolvane-tiles.png", "tolvane-tiles.tsx"}));
+    EXPECT_EQ(Text(test::ReadFile(dir / "four.csv")), LevelCsv(four));
+    EXPECT_EQ(test::ReadFile(dir / "four.TMX"), LevelExport(four, 4, "four.tmx").front().bytes);
+    EXPECT_EQ(test::DecodePng(test::ReadFile(dir / "four.png"))->pixels, LevelPicture(four).pixels);
+    EXPECT_EQ(Text(test::ReadFile(dir / "four.text")), LevelText(four, 4));
+
+    // The CSV, placed as another level, and checked.
+    ASSERT_EQ(RunCommand(dir, {"-l", "9=@four.csv", "-o", "@out.fxe"}).exitCode, 0);
+    EXPECT_EQ(LevelOf(test::ReadFile(dir / "out.fxe"), 9), four);
+    EXPECT_EQ(RunCommand(dir, {"--check", "@four.csv"}).out, dir.Resolve("@four.csv: ok\n"));
+    EXPECT_EQ(RunCommand(dir, {"--show", "@four.csv"}).out, RunCommand(dir, {"--show", "4"}).out);
+}
+
 // A game file of Tolvane that differs from the built-in one in level 5 and
 // in bytes outside the level table.
 Bytes OtherGameFile()
@@ -257,11 +286,6 @@ Bytes OtherGameFile()
     for (const std::size_t offset : {FxeProgramOffset, LevelEntryOffset(5), GameImageSize - 1})
         bytes[offset] = static_cast<std::uint8_t>(~bytes[offset]);
     return bytes;
-}
-
-LevelGrid LevelOf(const Bytes &game, int k)
-{
-    return GameImage(std::span<const std::uint8_t, GameImageSize>(game)).Level(k);
 }
 
 TEST(BuildCommandFromTest, StartsFromTheGameFileGiven)
