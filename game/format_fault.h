@@ -35,7 +35,7 @@ struct CsvFault {
     int count = 0;
     // NotACode: the field as written, when it is short printable ASCII;
     // otherwise empty.
-    std::string field;
+    std::string field = {};
 
     bool operator==(const CsvFault &) const = default;
 };
@@ -54,6 +54,9 @@ struct PatchFault {
         BytesAfterEnd,
         // A BPS number at offset that does not fit in 64 bits.
         NumberTooLarge,
+        // A BPS patch that says it makes total bytes, more than
+        // PatchTargetLimit.
+        TargetTooLarge,
         // A BPS action at offset that writes past the end of the target's
         // total bytes, reads outside the source, or reads target bytes not
         // made yet.
@@ -79,7 +82,7 @@ struct PatchFault {
     std::uint64_t total = 0;
     std::uint32_t expected = 0;
     std::uint32_t actual = 0;
-    std::optional<GameFileMismatch> mismatch;
+    std::optional<GameFileMismatch> mismatch = std::nullopt;
 
     bool operator==(const PatchFault &) const = default;
 };

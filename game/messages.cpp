@@ -115,7 +115,7 @@ std::string PatchFaultText(const PatchFault &fault)
     std::string text;
     switch (fault.kind) {
     case PatchFault::Kind::NotAPatch:
-        text = "Not a patch: it begins with neither \"BPS1\" nor \"PATCH\"";
+        text = "Not a patch: it begins with neither \"BPS1\" nor \"PATCH\" as a BPS or IPS patch does";
         break;
     case PatchFault::Kind::CutShort:
         text = "The patch is cut short: what begins at offset " + at + " runs past its end";
@@ -129,6 +129,10 @@ std::string PatchFaultText(const PatchFault &fault)
         break;
     case PatchFault::Kind::NumberTooLarge:
         text = "The patch is damaged at offset " + at + ": a number there is too large";
+        break;
+    case PatchFault::Kind::TargetTooLarge:
+        text = "The patch is damaged: it says it makes a file of " + std::to_string(fault.total) +
+               " bytes, far more than any game file";
         break;
     case PatchFault::Kind::PastTargetEnd:
         text = "The patch is damaged at offset " + at + ": an action there writes past the end of the " +

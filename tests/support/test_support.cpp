@@ -71,6 +71,12 @@ Bytes BytesOf(const std::string &text)
     return Bytes(text.begin(), text.end());
 }
 
+Bytes operator+(Bytes a, const Bytes &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 std::span<const std::uint8_t> Span(std::string_view text)
 {
     return {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()};

@@ -48,6 +48,8 @@ std::vector<std::string> FolderNames(const std::filesystem::path &folder);
 void WriteFile(const std::string &path, const std::string &content);
 Bytes ReadFile(const std::string &path);
 Bytes BytesOf(const std::string &text);
+// a followed by b. A test file makes it visible with "using test::operator+;".
+Bytes operator+(Bytes a, const Bytes &b);
 // The bytes of text in place, as the reader takes them.
 std::span<const std::uint8_t> Span(std::string_view text);
 // The bytes that a save of image writes.

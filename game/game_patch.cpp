@@ -1,0 +1,93 @@
+#include "game/game_patch.h"
+
+#include "game/crc32.h"
+#include "game/file_error.h"
+#include "game/game_file.h"
+#include "game/game_file_check.h"
+#include "game/types.h"
+#include "platform/io/byte_file.h"
+
+#include <algorithm>
+
+namespace tolvane {
+namespace {
+
+std::size_t Differing(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        count += a[i] != b[i] ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+PatchChange ComparePatched(const std::string &name, std::span<const std::uint8_t, GameImageSize> before,
+                           std::span<const std::uint8_t, GameImageSize> after)
+{
+    return {name, CompareGameFiles(after, before).levels,
+            Differing(before.first<LevelTableOffset>(), after.first<LevelTableOffset>()) +
+                Differing(before.subspan<LevelTableEnd>(), after.subspan<LevelTableEnd>())};
+}
+
+std::vector<std::uint8_t> ApplyGamePatch(std::span<const std::uint8_t, GameImageSize> game,
+                                         std::span<const std::uint8_t> patch, const std::string &name)
+{
+    std::vector<std::uint8_t> patched = ApplyPatch(game, patch, name);
+    if (const auto mismatch = FindGameFileMismatch(patched.size(), patched))
+        throw FileError(name, PatchFault{.kind = PatchFault::Kind::NotAGameFile, .mismatch = mismatch});
+    return patched;
+}
+
+std::vector<std::uint8_t> ReadPatchFile(const std::string &path)
+{
+    return WithRole(FileRole::Patch, [&] {
+        platform::InputFile file(path);
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint8_t> block(std::size_t{64} * 1024);
+        while (const std::size_t count = file.Read(block))
+            bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count));
+        return bytes;
+    });
+}
+
+PatchStack::PatchStack(std::span<const std::uint8_t, GameImageSize> game) : game_(game.begin(), game.end()) {}
+
+void PatchStack::Apply(std::span<const std::uint8_t> patch, const std::string &name)
+{
+    std::vector<std::uint8_t> patched = ApplyGamePatch(Game(), patch, name);
+    PatchChange change = ComparePatched(name, Game(), std::span<const std::uint8_t, GameImageSize>(patched));
+    for (const int k : change.levels) {
+        std::optional<std::size_t> &last = lastChanged_[SlotIndex(k)];
+        if (last)
+            conflicts_.push_back({k, changes_[*last].name, name});
+        last = changes_.size();
+    }
+    changes_.push_back(std::move(change));
+    game_ = std::move(patched);
+}
+
+PatchInfo DescribePatch(std::span<const std::uint8_t> patch, const std::string &name,
+                        std::span<const std::uint8_t, GameImageSize> game)
+{
+    const auto format = PatchFormatOf(patch);
+    if (!format)
+        throw FileError(name, PatchFault{.kind = PatchFault::Kind::NotAPatch});
+    PatchInfo info{*format, patch.size(), std::nullopt, std::nullopt, std::nullopt};
+    if (*format == PatchFormat::Bps) {
+        const BpsHeader header = ReadBpsHeader(patch, name);
+        if (!header.intact())
+            throw FileError(
+                name,
+                PatchFault{.kind = PatchFault::Kind::PatchCrc, .expected = header.patchCrc, .actual = header.bytesCrc});
+        info.sourceCrc = header.sourceCrc;
+        info.targetCrc = header.targetCrc;
+        if (header.sourceCrc != Crc32(game) || header.sourceSize != game.size())
+            return info;
+    }
+    const std::vector<std::uint8_t> patched = ApplyGamePatch(game, patch, name);
+    info.change = ComparePatched(name, game, std::span<const std::uint8_t, GameImageSize>(patched));
+    return info;
+}
+
+} // namespace tolvane
