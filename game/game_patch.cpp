@@ -39,6 +39,22 @@ std::vector<std::uint8_t> ApplyGamePatch(std::span<const std::uint8_t, GameImage
     return patched;
 }
 
+bool IsPatchFile(const std::string &path)
+{
+    return WithRole(FileRole::Patch, [&] {
+        platform::InputFile file(path);
+        std::array<std::uint8_t, 8> start{};
+        std::size_t read = 0;
+        while (read < start.size()) {
+            const std::size_t count = file.Read(std::span(start).subspan(read));
+            if (count == 0)
+                break;
+            read += count;
+        }
+        return PatchFormatOf(std::span(start).first(read)).has_value();
+    });
+}
+
 std::vector<std::uint8_t> ReadPatchFile(const std::string &path)
 {
     return WithRole(FileRole::Patch, [&] {
@@ -76,13 +92,11 @@ PatchInfo DescribePatch(std::span<const std::uint8_t> patch, const std::string &
     PatchInfo info{*format, patch.size(), std::nullopt, std::nullopt, std::nullopt};
     if (*format == PatchFormat::Bps) {
         const BpsHeader header = ReadBpsHeader(patch, name);
-        if (!header.intact())
-            throw FileError(
-                name,
-                PatchFault{.kind = PatchFault::Kind::PatchCrc, .expected = header.patchCrc, .actual = header.bytesCrc});
         info.sourceCrc = header.sourceCrc;
         info.targetCrc = header.targetCrc;
-        if (header.sourceCrc != Crc32(game) || header.sourceSize != game.size())
+        // A damaged patch is applied all the same, to fail as it fails
+        // when it is applied.
+        if (header.intact() && (header.sourceCrc != Crc32(game) || header.sourceSize != game.size()))
             return info;
     }
     const std::vector<std::uint8_t> patched = ApplyGamePatch(game, patch, name);

@@ -49,6 +49,10 @@ PatchChange ComparePatched(const std::string &name, std::span<const std::uint8_t
 std::vector<std::uint8_t> ApplyGamePatch(std::span<const std::uint8_t, GameImageSize> game,
                                          std::span<const std::uint8_t> patch, const std::string &name);
 
+// Whether the file at path begins as a patch of either format does. Throws
+// the FileError of a patch of platform::InputFile.
+bool IsPatchFile(const std::string &path);
+
 // Reads the whole patch file at path. Throws the FileError of a patch of
 // platform::InputFile.
 std::vector<std::uint8_t> ReadPatchFile(const std::string &path);
@@ -93,7 +97,8 @@ struct PatchInfo {
 };
 
 // Describes patch, named name, against game. Throws the FileError of a
-// patch that is not one, or that fails to apply to game though it is for it.
+// patch that is not one, that is damaged, or that fails to apply to game
+// though it is for it, as ApplyGamePatch does.
 PatchInfo DescribePatch(std::span<const std::uint8_t> patch, const std::string &name,
                         std::span<const std::uint8_t, GameImageSize> game);
 

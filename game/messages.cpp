@@ -214,6 +214,41 @@ std::string GameFileSummary(std::uint32_t crc, const GameFileDifference &differe
     return difference.outsideLevelTable ? summary + ", and so do " + outside : summary;
 }
 
+std::string PatchChangeText(const PatchChange &change)
+{
+    std::vector<std::string> levels;
+    for (const int k : change.levels)
+        levels.push_back(SlotCaption(k));
+    std::string text = levels.empty() ? "no levels" : levels.size() == 1 ? "level " + levels[0] : "levels " + levels[0];
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        text += ", " + levels[i];
+    text += "; outside the level table: ";
+    if (change.outsideBytes == 0)
+        return text + "none";
+    return text + std::to_string(change.outsideBytes) + (change.outsideBytes == 1 ? " byte" : " bytes");
+}
+
+std::string PatchConflictWarning(const PatchConflict &conflict)
+{
+    return "level " + SlotCaption(conflict.level) + " is changed by " + conflict.earlier + " and then by " +
+           conflict.later + "; " + conflict.later + " wins";
+}
+
+std::string PatchSummary(const PatchInfo &info)
+{
+    std::string summary = std::string(info.format == PatchFormat::Bps ? "BPS" : "IPS") + " patch of " +
+                          std::to_string(info.size) + " bytes";
+    if (info.sourceCrc && info.targetCrc)
+        summary += ", for CRC-32 " + Crc32Text(*info.sourceCrc) +
+                   (info.change ? " (the built-in game)" : " (not the built-in game)") + ", making CRC-32 " +
+                   Crc32Text(*info.targetCrc);
+    else
+        summary += ", without CRC-32s";
+    if (info.change)
+        summary += "; on the built-in game, " + PatchChangeText(*info.change);
+    return summary;
+}
+
 std::string LargeValueWarning(std::string_view digits, unsigned readAs)
 {
     return std::string(digits) + " is above 255 and is read as " + std::to_string(readAs);

@@ -6,6 +6,7 @@
 #include "game/format_fault.h"
 #include "game/game_file.h"
 #include "game/game_file_check.h"
+#include "game/game_patch.h"
 #include "platform/io/in_out_error.h"
 
 #include <cstddef>
@@ -71,6 +72,18 @@ std::string Crc32Text(std::uint32_t crc);
 // built-in game, "CRC-32 1a2b3c4d; levels 1 and 5 differ from the built-in
 // game".
 std::string GameFileSummary(std::uint32_t crc, const GameFileDifference &difference);
+
+// What a patch changed, after its name and ": ": "levels 03, 05; outside
+// the level table: none".
+std::string PatchChangeText(const PatchChange &change);
+
+// The warning about two patches of a stack that change the same level:
+// "level 03 is changed by a.bps and then by b.ips; b.ips wins".
+std::string PatchConflictWarning(const PatchConflict &conflict);
+
+// One line on a patch described against the built-in game, after its name
+// and ": ": its format and size, its CRC-32s and what it changes there.
+std::string PatchSummary(const PatchInfo &info);
 
 // The texts of a level check's warnings, as LevelWarning describes them.
 // A value of the given digits that is read as readAs:

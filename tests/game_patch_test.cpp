@@ -152,9 +152,15 @@ TEST(DescribePatchTest, TellsTheFormatTheCrcsAndTheChangeOnTheGame)
 
     Bytes damaged = bps;
     damaged[damaged.size() / 2] ^= 1;
+    // Told as applying it tells it.
     const auto error = test::Thrown<FileError>([&] { DescribePatch(damaged, "c.bps", GameTemplate()); });
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->patchFault()->kind, Kind::PatchCrc);
+    const auto applied = test::Thrown<FileError>([&] { ApplyGamePatch(GameTemplate(), damaged, "c.bps"); });
+    ASSERT_TRUE(error && applied);
+    EXPECT_EQ(error->patchFault(), applied->patchFault());
+    // Cut in the middle of the bytes the patch gives for level 1 or 10.
+    damaged.resize(damaged.size() / 2);
+    EXPECT_EQ(test::Thrown<FileError>([&] { DescribePatch(damaged, "c.bps", GameTemplate()); })->patchFault()->kind,
+              Kind::CutShort);
 }
 
 TEST(ReadPatchFileTest, ReadsItWholeOrFailsAsAPatch)
