@@ -2,21 +2,29 @@
 
 #include "game/crc32.h"
 #include "game/file_error.h"
-#include "game/game_file.h"
 #include "game/game_file_check.h"
 #include "game/types.h"
 #include "platform/io/byte_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tolvane {
 namespace {
 
+// How many bytes of a differ from those of b, of the same size. Blocks that
+// are equal, as most are, are passed over at the speed of memcmp.
 std::size_t Differing(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
 {
+    constexpr std::size_t Block = 4096;
     std::size_t count = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        count += a[i] != b[i] ? 1 : 0;
+    for (std::size_t at = 0; at < a.size(); at += Block) {
+        const std::size_t length = std::min(Block, a.size() - at);
+        if (std::memcmp(a.data() + at, b.data() + at, length) == 0)
+            continue;
+        for (std::size_t i = at; i < at + length; ++i)
+            count += a[i] != b[i] ? 1 : 0;
+    }
     return count;
 }
 
@@ -25,9 +33,14 @@ std::size_t Differing(std::span<const std::uint8_t> a, std::span<const std::uint
 PatchChange ComparePatched(const std::string &name, std::span<const std::uint8_t, GameImageSize> before,
                            std::span<const std::uint8_t, GameImageSize> after)
 {
-    return {name, CompareGameFiles(after, before).levels,
-            Differing(before.first<LevelTableOffset>(), after.first<LevelTableOffset>()) +
-                Differing(before.subspan<LevelTableEnd>(), after.subspan<LevelTableEnd>())};
+    PatchChange change{name, {}, 0};
+    for (int k = 1; k <= LevelCount; ++k)
+        if (!std::ranges::equal(before.subspan(LevelEntryOffset(k), LevelGridSize),
+                                after.subspan(LevelEntryOffset(k), LevelGridSize)))
+            change.levels.push_back(k);
+    change.outsideBytes = Differing(before.first<LevelTableOffset>(), after.first<LevelTableOffset>()) +
+                          Differing(before.subspan<LevelTableEnd>(), after.subspan<LevelTableEnd>());
+    return change;
 }
 
 std::vector<std::uint8_t> ApplyGamePatch(std::span<const std::uint8_t, GameImageSize> game,
@@ -67,7 +80,12 @@ std::vector<std::uint8_t> ReadPatchFile(const std::string &path)
     });
 }
 
-PatchStack::PatchStack(std::span<const std::uint8_t, GameImageSize> game) : game_(game.begin(), game.end()) {}
+PatchStack::PatchStack(std::span<const std::uint8_t, GameImageSize> game) : start_(game) {}
+
+std::span<const std::uint8_t, GameImageSize> PatchStack::Game() const noexcept
+{
+    return game_.empty() ? start_ : std::span<const std::uint8_t, GameImageSize>(game_);
+}
 
 void PatchStack::Apply(std::span<const std::uint8_t> patch, const std::string &name)
 {

@@ -60,16 +60,15 @@ std::vector<std::uint8_t> ReadPatchFile(const std::string &path);
 // A game file that patches are applied to in turn, and what each changed.
 class PatchStack {
 public:
+    // Starts from game, which must outlive this until a patch is applied.
     explicit PatchStack(std::span<const std::uint8_t, GameImageSize> game);
 
     // Applies patch, named name, to the game as it stands now. Throws as
     // ApplyGamePatch does, and then changes nothing.
     void Apply(std::span<const std::uint8_t> patch, const std::string &name);
 
-    std::span<const std::uint8_t, GameImageSize> Game() const noexcept
-    {
-        return std::span<const std::uint8_t, GameImageSize>(game_);
-    }
+    // The game with the patches applied; it lasts until the next is.
+    std::span<const std::uint8_t, GameImageSize> Game() const noexcept;
     // What each patch changed, in the order applied.
     const std::vector<PatchChange> &Changes() const noexcept { return changes_; }
     // Each level changed by a patch after an earlier one changed it too, in
@@ -77,6 +76,8 @@ public:
     const std::vector<PatchConflict> &Conflicts() const noexcept { return conflicts_; }
 
 private:
+    std::span<const std::uint8_t, GameImageSize> start_;
+    // Empty until a patch is applied.
     std::vector<std::uint8_t> game_;
     std::vector<PatchChange> changes_;
     std::vector<PatchConflict> conflicts_;

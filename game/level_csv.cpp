@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::string_view CsvEnding = ".csv";
 constexpr unsigned LargestCode = TileCodes - 1;
-// Longer fields are not quoted back in a fault; the user finds them by line
-// and column.
-constexpr std::size_t QuotedFieldSize = 16;
 
 // A count that stops at the largest int rather than overflow.
 void Next(int &n)
@@ -21,10 +18,9 @@ void Next(int &n)
         ++n;
 }
 
-bool Quotable(const std::string &field)
+bool Printable(const std::string &field)
 {
-    return field.size() <= QuotedFieldSize &&
-           std::all_of(field.begin(), field.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    return std::all_of(field.begin(), field.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
 } // namespace
@@ -86,12 +82,13 @@ void LevelCsvParser::Take(std::uint8_t byte)
         if (!inField_) {
             inField_ = true;
             fieldColumn_ = column_;
-            field_.clear();
+            fieldLength_ = 0;
             value_ = 0;
             digitsOnly_ = true;
         }
-        if (field_.size() <= QuotedFieldSize)
-            field_ += static_cast<char>(byte);
+        if (fieldLength_ < field_.size())
+            field_[fieldLength_] = static_cast<char>(byte);
+        ++fieldLength_;
         if (byte >= '0' && byte <= '9')
             value_ = std::min(value_ * 10 + (byte - '0'), LargestCode + 1);
         else
@@ -106,25 +103,26 @@ void LevelCsvParser::EndField()
     if (!inField_ || fault_)
         return;
     inField_ = false;
-    if (field_ == "-1") {
+    if (digitsOnly_ && value_ <= LargestCode) {
+        if (codes_ == 0)
+            firstColumn_ = fieldColumn_;
+        if (codes_ == LevelColumns)
+            extraColumn_ = fieldColumn_;
+        if (rows_ < LevelRows && codes_ < LevelColumns)
+            grid_[CellIndex(rows_, codes_)] = static_cast<std::uint8_t>(value_);
+        Next(codes_);
+        commaPending_ = false;
+        afterCode_ = true;
+        return;
+    }
+    const std::string field(field_.data(), std::min(fieldLength_, field_.size()));
+    if (field == "-1") {
         Fail(CsvFault::Kind::EmptyCell, fieldColumn_);
         return;
     }
-    if (!digitsOnly_ || value_ > LargestCode) {
-        Fail(CsvFault::Kind::NotACode, fieldColumn_);
-        if (Quotable(field_))
-            fault_->field = field_;
-        return;
-    }
-    if (codes_ == 0)
-        firstColumn_ = fieldColumn_;
-    if (codes_ == LevelColumns)
-        extraColumn_ = fieldColumn_;
-    if (rows_ < LevelRows && codes_ < LevelColumns)
-        grid_[CellIndex(rows_, codes_)] = static_cast<std::uint8_t>(value_);
-    Next(codes_);
-    commaPending_ = false;
-    afterCode_ = true;
+    Fail(CsvFault::Kind::NotACode, fieldColumn_);
+    if (fieldLength_ <= field_.size() && Printable(field))
+        fault_->field = field;
 }
 
 void LevelCsvParser::EndLine()

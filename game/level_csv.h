@@ -6,6 +6,7 @@
 #include "game/format_fault.h"
 #include "game/types.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -56,10 +57,13 @@ private:
     bool commaPending_ = false;
     int commaColumn_ = 0;
     bool afterCode_ = false;
-    // The field being read: where it began, and what it holds so far.
+    // The field being read: where it began, its length and as much of it as
+    // a fault quotes (a longer one is found by its line and column), and its
+    // value while it holds only digits.
     bool inField_ = false;
     int fieldColumn_ = 0;
-    std::string field_;
+    std::size_t fieldLength_ = 0;
+    std::array<char, 16> field_{};
     unsigned value_ = 0;
     bool digitsOnly_ = true;
 };

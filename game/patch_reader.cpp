@@ -118,14 +118,53 @@ std::optional<std::uint64_t> Moved(std::uint64_t offset, std::uint64_t number, s
 
 enum BpsAction : std::uint64_t { SourceRead = 0, TargetRead = 1, SourceCopy = 2, TargetCopy = 3 };
 
+// The target that the actions of a BPS patch make, and the CRC-32s of it
+// and of the source.
+struct BpsResult {
+    Bytes target;
+    std::uint32_t sourceCrc;
+    std::uint32_t targetCrc;
+};
+
+// Both CRC-32s as the target is made, which costs one pass over the game
+// rather than two: a SourceRead's bytes are the same stretch in the source
+// and the target, and the CRC-32 of that stretch goes into both.
+class BpsCrcs {
+public:
+    explicit BpsCrcs(std::span<const std::uint8_t> source) : source_(source) {}
+
+    void SourceRead(std::size_t at, std::size_t count)
+    {
+        sourceCrc_ = Crc32(source_.subspan(counted_, at - counted_), sourceCrc_);
+        const std::uint32_t stretch = Crc32(source_.subspan(at, count));
+        sourceCrc_ = Crc32Combine(sourceCrc_, stretch, count);
+        targetCrc_ = Crc32Combine(targetCrc_, stretch, count);
+        counted_ = at + count;
+    }
+
+    void Made(std::span<const std::uint8_t> bytes) { targetCrc_ = Crc32(bytes, targetCrc_); }
+
+    std::uint32_t Source() const { return Crc32(source_.subspan(counted_), sourceCrc_); }
+    std::uint32_t Target() const noexcept { return targetCrc_; }
+
+private:
+    std::span<const std::uint8_t> source_;
+    // The source's bytes before counted_ are in sourceCrc_.
+    std::size_t counted_ = 0;
+    std::uint32_t sourceCrc_ = 0;
+    std::uint32_t targetCrc_ = 0;
+};
+
 // Makes the target of the actions of a BPS patch whose header is read.
-Bytes BpsTarget(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch, const BpsHeader &header,
-                const std::string &name)
+BpsResult BpsTarget(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch, const BpsHeader &header,
+                    const std::string &name)
 {
     PatchReader in(patch, patch.size() - BpsFooterSize, name);
     in.Skip(header.actions);
     const auto targetSize = static_cast<std::size_t>(header.targetSize);
-    Bytes target(targetSize);
+    Bytes target;
+    target.reserve(targetSize);
+    BpsCrcs crcs(source);
     std::size_t made = 0;
     std::uint64_t sourceOffset = 0;
     std::uint64_t targetOffset = 0;
@@ -137,21 +176,25 @@ Bytes BpsTarget(std::span<const std::uint8_t> source, std::span<const std::uint8
             Fail(name, {.kind = Kind::PastTargetEnd, .offset = start, .total = header.targetSize});
         const auto count = static_cast<std::size_t>(length);
         switch (action & 3) {
-        case SourceRead:
+        case SourceRead: {
             if (made + count > source.size())
                 Fail(name, Kind::OutsideSource, start);
-            std::memcpy(target.data() + made, source.data() + made, count);
+            const auto bytes = source.subspan(made, count);
+            target.insert(target.end(), bytes.begin(), bytes.end());
+            crcs.SourceRead(made, count);
             break;
+        }
         case TargetRead: {
             const auto bytes = in.Take(length, start);
-            std::memcpy(target.data() + made, bytes.data(), count);
+            target.insert(target.end(), bytes.begin(), bytes.end());
             break;
         }
         case SourceCopy: {
             const auto from = Moved(sourceOffset, in.Number(), source.size());
             if (!from || length > source.size() - *from)
                 Fail(name, Kind::OutsideSource, start);
-            std::memcpy(target.data() + made, source.data() + *from, count);
+            const auto bytes = source.subspan(static_cast<std::size_t>(*from), count);
+            target.insert(target.end(), bytes.begin(), bytes.end());
             sourceOffset = *from + length;
             break;
         }
@@ -161,16 +204,18 @@ Bytes BpsTarget(std::span<const std::uint8_t> source, std::span<const std::uint8
                 Fail(name, Kind::OutsideTarget, start);
             // The bytes may overlap those being made: a run repeats.
             for (std::size_t i = 0; i < count; ++i)
-                target[made + i] = target[static_cast<std::size_t>(*from) + i];
+                target.push_back(target[static_cast<std::size_t>(*from) + i]);
             targetOffset = *from + length;
             break;
         }
         }
+        if ((action & 3) != SourceRead)
+            crcs.Made(std::span(target).subspan(made));
         made += count;
     }
     if (made < targetSize)
         Fail(name, {.kind = Kind::TargetShort, .offset = in.at(), .count = made, .total = header.targetSize});
-    return target;
+    return {std::move(target), crcs.Source(), crcs.Target()};
 }
 
 } // namespace
@@ -210,19 +255,23 @@ BpsHeader ReadBpsHeader(std::span<const std::uint8_t> patch, const std::string &
 Bytes ApplyBps(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch, const std::string &name)
 {
     const BpsHeader header = ReadBpsHeader(patch, name);
-    if (header.intact()) {
-        const std::uint32_t crc = Crc32(source);
-        if (header.sourceSize != source.size() || crc != header.sourceCrc)
-            Fail(name, {.kind = Kind::SourceCrc, .expected = header.sourceCrc, .actual = crc});
-    }
+    const auto wrongSource = [&](std::uint32_t crc) {
+        Fail(name, {.kind = Kind::SourceCrc, .expected = header.sourceCrc, .actual = crc});
+    };
+    if (header.intact() && header.sourceSize != source.size())
+        wrongSource(Crc32(source));
     if (header.targetSize > PatchTargetLimit)
         Fail(name, {.kind = Kind::TargetTooLarge, .total = header.targetSize});
-    Bytes target = BpsTarget(source, patch, header, name);
+    // The actions of an intact patch fail the same on any source of its
+    // size, so its source's CRC-32 can be counted as they are read.
+    BpsResult result = BpsTarget(source, patch, header, name);
     if (!header.intact())
         Fail(name, {.kind = Kind::PatchCrc, .expected = header.patchCrc, .actual = header.bytesCrc});
-    if (const std::uint32_t crc = Crc32(target); crc != header.targetCrc)
-        Fail(name, {.kind = Kind::TargetCrc, .expected = header.targetCrc, .actual = crc});
-    return target;
+    if (result.sourceCrc != header.sourceCrc)
+        wrongSource(result.sourceCrc);
+    if (result.targetCrc != header.targetCrc)
+        Fail(name, {.kind = Kind::TargetCrc, .expected = header.targetCrc, .actual = result.targetCrc});
+    return std::move(result.target);
 }
 
 Bytes ApplyIps(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch, const std::string &name)
