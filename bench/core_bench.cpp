@@ -136,7 +136,7 @@ void ExportCsv(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(LevelCsv(grid));
 }
-BENCHMARK(ExportCsv)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExportCsv)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void ExportLevelText(benchmark::State &state)
 {
@@ -144,7 +144,7 @@ void ExportLevelText(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(LevelText(grid, 1));
 }
-BENCHMARK(ExportLevelText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExportLevelText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 template <class Text>
 void Import(benchmark::State &state, Text &&text, const std::string &path)
@@ -160,14 +160,14 @@ void ImportCsv(benchmark::State &state)
     Import(
         state, [](const LevelGrid &grid) { return LevelCsv(grid); }, "level.csv");
 }
-BENCHMARK(ImportCsv)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ImportCsv)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void ImportLevelText(benchmark::State &state)
 {
     Import(
         state, [](const LevelGrid &grid) { return LevelText(grid, 1); }, "level.txt");
 }
-BENCHMARK(ImportLevelText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ImportLevelText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
