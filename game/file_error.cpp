@@ -30,7 +30,7 @@ FileError::FileError(int code, std::string path, std::optional<int> slot, CsvFau
 FileError::FileError(std::string path, PatchFault fault)
     : FileError(platform::io_code::InvalidFormat, std::move(path), FileRole::Patch)
 {
-    patchFault_ = std::move(fault);
+    patchFault_ = fault;
 }
 
 } // namespace tolvane

@@ -62,6 +62,7 @@ void ExportLevelFile(const LevelGrid &grid, int k, const std::string &path)
     const std::vector<ExportedFile> files = LevelExport(grid, k, path);
     WithRole(FileRole::LevelFile, [&] {
         std::vector<std::unique_ptr<platform::SaveFile>> saves;
+        saves.reserve(files.size());
         for (const ExportedFile &file : files)
             saves.push_back(std::make_unique<platform::SaveFile>(file.path));
         for (std::size_t i = 0; i < files.size(); ++i)

@@ -1,12 +1,8 @@
 #include "game/png_file.h"
 
 #include <new>
+#include <stdexcept>
 
-// The encoder is stb's, a file of C that carries its own deflate: one that
-// many have used, where a hand-written one would be ours to get right.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
 namespace tolvane {
@@ -25,6 +21,9 @@ void Append(void *context, void *data, int size)
 
 std::vector<std::uint8_t> PngFile(const RgbImage &image)
 {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
+        throw std::invalid_argument("a PNG file needs a picture of at least one pixel");
     std::vector<std::uint8_t> bytes;
     if (stbi_write_png_to_func(Append, &bytes, image.width, image.height, RgbComponents, image.pixels.data(),
                                image.width * RgbComponents) == 0)

@@ -17,7 +17,7 @@ namespace tolvane {
 namespace {
 
 using test::Bytes;
-using test::operator+;
+using test::operator+; // NOLINT(misc-unused-using-decls): tidy misses its use as an operator
 using Kind = PatchFault::Kind;
 using Game = std::span<const std::uint8_t, GameImageSize>;
 

@@ -20,7 +20,7 @@ namespace {
 using test::PrintTo; // NOLINT(misc-unused-using-decls)
 
 using test::Bytes;
-using test::operator+;
+using test::operator+; // NOLINT(misc-unused-using-decls): tidy misses its use as an operator
 using Kind = PatchFault::Kind;
 
 Bytes B(const std::string &text)

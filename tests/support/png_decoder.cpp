@@ -1,8 +1,5 @@
 #include "tests/support/png_decoder.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
