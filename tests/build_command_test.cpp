@@ -440,27 +440,13 @@ TEST(BuildCommandPatchTest, FailedRunLeavesTheOldPatch)
     EXPECT_EQ(dir.Names(), expected);
 }
 
-// The built-in game, or base, with sample grids of the seed as the given
-// levels and the bytes at the given offsets outside the level table changed.
-Bytes Changed(const Bytes &base, std::initializer_list<int> levels, std::initializer_list<std::size_t> outside,
-              std::uint8_t seed)
-{
-    GameImage image{std::span<const std::uint8_t, GameImageSize>(base)};
-    for (const int k : levels)
-        image.PlaceLevel(k, test::SampleGrid(static_cast<std::uint8_t>(seed + k)));
-    Bytes bytes = image.Bytes();
-    for (const std::size_t offset : outside)
-        bytes[offset] ^= 0xFF;
-    return bytes;
-}
-
 TEST(BuildCommandApplyTest, AppliesThePatchesInTurnThenTheLevelsAndSaysWhatEachChanged)
 {
     test::TempDir dir;
     WriteFixtures(dir);
     const Bytes base = test::TemplateBytes();
-    const Bytes afterA = Changed(base, {3, 5}, {}, 1);
-    const Bytes bTarget = Changed(base, {3, 8}, {100, LevelTableEnd}, 2);
+    const Bytes afterA = test::ChangedGame(base, {3, 5}, {}, 1);
+    const Bytes bTarget = test::ChangedGame(base, {3, 8}, {100, LevelTableEnd}, 2);
     test::WriteFile(dir / "a.bps", Text(BpsPatch(base, afterA)));
     test::WriteFile(dir / "b.ips", Text(IpsPatch(base, bTarget)));
 
@@ -495,7 +481,7 @@ TEST(BuildCommandApplyTest, StartsFromTheGameGivenAndExportsAndShowsThePatchedLe
     test::TempDir dir;
     const Bytes other = OtherGameFile();
     test::WriteFile(dir / "other.fxe", Text(other));
-    const Bytes target = Changed(test::TemplateBytes(), {6}, {}, 3);
+    const Bytes target = test::ChangedGame(test::TemplateBytes(), {6}, {}, 3);
     test::WriteFile(dir / "six.ips", Text(IpsPatch(test::TemplateBytes(), target)));
 
     const Outcome built = RunCommand(dir, {"--from", "@other.fxe", "--apply", "@six.ips", "-o", "@out.fxe"});
@@ -516,7 +502,7 @@ TEST(BuildCommandInfoTest, DescribesPatchesAgainstTheBuiltInGame)
     test::TempDir dir;
     WriteFixtures(dir);
     const Bytes base = test::TemplateBytes();
-    const Bytes target = Changed(base, {2, 10}, {FxeProgramOffset}, 4);
+    const Bytes target = test::ChangedGame(base, {2, 10}, {FxeProgramOffset}, 4);
     const Bytes bps = BpsPatch(base, target);
     const Bytes ips = IpsPatch(base, target);
     test::WriteFile(dir / "a.bps", Text(bps));

@@ -19,32 +19,12 @@ namespace {
 using test::Bytes;
 using test::operator+; // NOLINT(misc-unused-using-decls): tidy misses its use as an operator
 using Kind = PatchFault::Kind;
-using Game = std::span<const std::uint8_t, GameImageSize>;
-
-Game GameOf(const Bytes &bytes)
-{
-    return Game(bytes);
-}
-
-// base with sample grids of the seed placed as the given levels, and bytes
-// changed at the given offsets outside the level table.
-Bytes Changed(const Bytes &base, std::initializer_list<int> levels, std::initializer_list<std::size_t> outside = {},
-              int seed = 0)
-{
-    GameImage image(GameOf(base));
-    for (const int k : levels)
-        image.PlaceLevel(k, test::SampleGrid(static_cast<std::uint8_t>(seed + k)));
-    Bytes bytes = image.Bytes();
-    for (const std::size_t offset : outside)
-        bytes[offset] ^= 0xFF;
-    return bytes;
-}
 
 const Bytes Template = test::TemplateBytes();
 
 TEST(ApplyGamePatchTest, OurPatchesOfEitherFormatMakeTheirGame)
 {
-    const Bytes target = Changed(Template, {3, 5}, {100, GameImageSize - 1});
+    const Bytes target = test::ChangedGame(Template, {3, 5}, {100, GameImageSize - 1});
     EXPECT_EQ(ApplyGamePatch(GameTemplate(), BpsPatch(Template, target), "a.bps"), target);
     EXPECT_EQ(ApplyGamePatch(GameTemplate(), IpsPatch(Template, target), "a.ips"), target);
 }
@@ -92,14 +72,14 @@ INSTANTIATE_TEST_SUITE_P(Patches, NotAGameTest, testing::ValuesIn(NotAGameCases)
 
 TEST(PatchStackTest, TellsWhatEachPatchChangedAndWhichLevelsClash)
 {
-    const Bytes afterA = Changed(Template, {3, 5}, {}, 1);
-    const Bytes afterB = Changed(afterA, {3, 8}, {100, 101, LevelTableEnd}, 2);
-    const Bytes afterC = Changed(afterB, {3}, {}, 3);
+    const Bytes afterA = test::ChangedGame(Template, {3, 5}, {}, 1);
+    const Bytes afterB = test::ChangedGame(afterA, {3, 8}, {100, 101, LevelTableEnd}, 2);
+    const Bytes afterC = test::ChangedGame(afterB, {3}, {}, 3);
     PatchStack stack(GameTemplate());
     stack.Apply(BpsPatch(Template, afterA), "a.bps");
     // IPS patches stack on anything; a BPS patch only on the file it was
     // made for, here the one before it.
-    stack.Apply(IpsPatch(Template, Changed(Template, {3, 8}, {100, 101, LevelTableEnd}, 2)), "b.ips");
+    stack.Apply(IpsPatch(Template, test::ChangedGame(Template, {3, 8}, {100, 101, LevelTableEnd}, 2)), "b.ips");
     stack.Apply(BpsPatch(afterB, afterC), "c.bps");
 
     EXPECT_EQ(stack.Changes(),
@@ -111,11 +91,11 @@ TEST(PatchStackTest, TellsWhatEachPatchChangedAndWhichLevelsClash)
 
 TEST(PatchStackTest, APatchThatFailsChangesNothing)
 {
-    const Bytes afterA = Changed(Template, {2});
+    const Bytes afterA = test::ChangedGame(Template, {2});
     PatchStack stack(GameTemplate());
     stack.Apply(IpsPatch(Template, afterA), "a.ips");
     // Made for the built-in game, which the stack no longer holds.
-    const Bytes forBuiltIn = BpsPatch(Template, Changed(Template, {4}));
+    const Bytes forBuiltIn = BpsPatch(Template, test::ChangedGame(Template, {4}));
     const auto error = test::Thrown<FileError>([&] { stack.Apply(forBuiltIn, "b.bps"); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->patchFault(),
@@ -130,7 +110,7 @@ TEST(PatchStackTest, APatchThatFailsChangesNothing)
 
 TEST(DescribePatchTest, TellsTheFormatTheCrcsAndTheChangeOnTheGame)
 {
-    const Bytes target = Changed(Template, {1, 10}, {FxeProgramOffset});
+    const Bytes target = test::ChangedGame(Template, {1, 10}, {FxeProgramOffset});
     const Bytes bps = BpsPatch(Template, target);
     const PatchInfo info = DescribePatch(bps, "a.bps", GameTemplate());
     EXPECT_EQ(info.format, PatchFormat::Bps);

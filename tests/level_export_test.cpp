@@ -223,6 +223,12 @@ TEST(PngFileTest, DecodesToThePicturesPixels)
     }
 }
 
+TEST(PngFileTest, RefusesAPictureWithoutItsPixels)
+{
+    EXPECT_THROW(PngFile(RgbImage{}), std::invalid_argument);
+    EXPECT_THROW(PngFile(RgbImage{2, 2, std::vector<std::uint8_t>(11)}), std::invalid_argument);
+}
+
 struct FormatCase {
     const char *name;
     const char *path;

@@ -20,6 +20,7 @@ namespace {
 using test::PrintTo; // NOLINT(misc-unused-using-decls)
 
 using test::Bytes;
+using test::Noise;
 using test::operator+; // NOLINT(misc-unused-using-decls): tidy misses its use as an operator
 using Kind = PatchFault::Kind;
 
@@ -154,39 +155,27 @@ const ApplyCase IpsCases[] = {
     {"TruncationAfterARecordPastTheEnd", Source, Ips(Record(9, "zz"), {0, 0, 10}), B("abcdefgh") + Bytes{0} + B("z")},
 };
 
-class BpsApplyTest : public testing::TestWithParam<ApplyCase> {};
+// Applies a patch as ApplyPatch does, and as the reader of its format does.
+std::pair<Bytes, Bytes> BothWays(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch)
+{
+    Bytes picked = ApplyPatch(source, patch, "a.patch");
+    Bytes direct = PatchFormatOf(patch) == PatchFormat::Bps ? ApplyBps(source, patch, "a.patch")
+                                                            : ApplyIps(source, patch, "a.patch");
+    return {std::move(picked), std::move(direct)};
+}
 
-TEST_P(BpsApplyTest, MakesTheTarget)
+class PatchApplyTest : public testing::TestWithParam<ApplyCase> {};
+
+TEST_P(PatchApplyTest, MakesTheTarget)
 {
     const ApplyCase &c = GetParam();
-    EXPECT_EQ(ApplyBps(c.source, c.patch, "a.bps"), c.target);
-    EXPECT_EQ(ApplyPatch(c.source, c.patch, "a.bps"), c.target);
+    const auto [picked, direct] = BothWays(c.source, c.patch);
+    EXPECT_EQ(picked, c.target);
+    EXPECT_EQ(direct, c.target);
 }
 
-INSTANTIATE_TEST_SUITE_P(HandWritten, BpsApplyTest, testing::ValuesIn(BpsCases), test::CaseName());
-
-class IpsApplyTest : public testing::TestWithParam<ApplyCase> {};
-
-TEST_P(IpsApplyTest, MakesTheTarget)
-{
-    const ApplyCase &c = GetParam();
-    EXPECT_EQ(ApplyIps(c.source, c.patch, "a.ips"), c.target);
-    EXPECT_EQ(ApplyPatch(c.source, c.patch, "a.ips"), c.target);
-}
-
-INSTANTIATE_TEST_SUITE_P(HandWritten, IpsApplyTest, testing::ValuesIn(IpsCases), test::CaseName());
-
-// Bytes that differ from their neighbours, so that a byte taken from the
-// wrong place shows.
-Bytes Noise(std::size_t size, std::uint32_t seed)
-{
-    Bytes bytes(size);
-    for (std::uint8_t &byte : bytes) {
-        seed = seed * 1'103'515'245 + 12'345;
-        byte = static_cast<std::uint8_t>(seed >> 24);
-    }
-    return bytes;
-}
+INSTANTIATE_TEST_SUITE_P(HandWrittenBps, PatchApplyTest, testing::ValuesIn(BpsCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(HandWrittenIps, PatchApplyTest, testing::ValuesIn(IpsCases), test::CaseName());
 
 TEST(PatchApplyTest, OurWritersPatchesGiveTheirTargets)
 {
@@ -296,21 +285,6 @@ const FaultCase BpsFaults[] = {
      {.kind = Kind::SourceCrc, .expected = Crc(B("abcdefghi")), .actual = Crc(Source)}},
 };
 
-class BpsFaultTest : public testing::TestWithParam<FaultCase> {};
-
-TEST_P(BpsFaultTest, SaysWhatIsWrongAndWhere)
-{
-    const FaultCase &c = GetParam();
-    const auto error = test::Thrown<FileError>([&] { ApplyBps(Source, c.patch, "a.bps"); });
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), platform::io_code::InvalidFormat);
-    EXPECT_EQ(error->path(), "a.bps");
-    EXPECT_EQ(error->role(), FileRole::Patch);
-    EXPECT_EQ(error->patchFault(), c.fault);
-}
-
-INSTANTIATE_TEST_SUITE_P(HandWritten, BpsFaultTest, testing::ValuesIn(BpsFaults), test::CaseName());
-
 const FaultCase IpsFaults[] = {
     {"OtherMagic", B("PATCX") + B("EOF"), {.kind = Kind::NotAPatch}},
     {"NoEndMark", B("PATCH") + Record(1, "x"), {.kind = Kind::NoEndMark, .offset = 11}},
@@ -323,18 +297,26 @@ const FaultCase IpsFaults[] = {
     {"FourBytesAfterTheEnd", Ips({}, {0, 0, 1, 2}), {.kind = Kind::BytesAfterEnd, .offset = 5, .count = 4}},
 };
 
-class IpsFaultTest : public testing::TestWithParam<FaultCase> {};
+class PatchFaultTest : public testing::TestWithParam<FaultCase> {};
 
-TEST_P(IpsFaultTest, SaysWhatIsWrongAndWhere)
+TEST_P(PatchFaultTest, SaysWhatIsWrongAndWhere)
 {
     const FaultCase &c = GetParam();
-    const auto error = test::Thrown<FileError>([&] { ApplyIps(Source, c.patch, "a.ips"); });
+    const auto error = test::Thrown<FileError>([&] { ApplyPatch(Source, c.patch, "a.patch"); });
     ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), platform::io_code::InvalidFormat);
+    EXPECT_EQ(error->path(), "a.patch");
     EXPECT_EQ(error->role(), FileRole::Patch);
     EXPECT_EQ(error->patchFault(), c.fault);
+    if (PatchFormatOf(c.patch)) {
+        const auto direct = test::Thrown<FileError>([&] { BothWays(Source, c.patch); });
+        ASSERT_TRUE(direct);
+        EXPECT_EQ(direct->patchFault(), c.fault);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(HandWritten, IpsFaultTest, testing::ValuesIn(IpsFaults), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(HandWrittenBps, PatchFaultTest, testing::ValuesIn(BpsFaults), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(HandWrittenIps, PatchFaultTest, testing::ValuesIn(IpsFaults), test::CaseName());
 
 TEST(PatchApplyTest, EveryCutOfAPatchFailsWithoutACrash)
 {
@@ -355,11 +337,16 @@ TEST(PatchApplyTest, EveryCutOfAPatchFailsWithoutACrash)
 TEST(PatchApplyTest, ApplyPatchRefusesWhatIsNeither)
 {
     for (const Bytes &patch : {B(""), B("BPS"), B("PATC"), B("fxe ")}) {
-        const auto error = test::Thrown<FileError>([&] { ApplyPatch(Source, patch, "a.txt"); });
-        ASSERT_TRUE(error);
-        EXPECT_EQ(error->patchFault(), PatchFault{.kind = Kind::NotAPatch});
+        for (const auto apply : {ApplyPatch, ApplyBps, ApplyIps}) {
+            const auto error = test::Thrown<FileError>([&] { apply(Source, patch, "a.txt"); });
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->patchFault(), PatchFault{.kind = Kind::NotAPatch});
+        }
         EXPECT_EQ(PatchFormatOf(patch), std::nullopt);
     }
+    EXPECT_EQ(test::Thrown<FileError>([&] { ApplyBps(Source, Ips({}), "a.ips"); })->patchFault()->kind,
+              Kind::NotAPatch);
+    EXPECT_EQ(test::Thrown<FileError>([&] { ApplyIps(Source, Good, "a.bps"); })->patchFault()->kind, Kind::NotAPatch);
     EXPECT_EQ(PatchFormatOf(Good), PatchFormat::Bps);
     EXPECT_EQ(PatchFormatOf(Ips({})), PatchFormat::Ips);
 }

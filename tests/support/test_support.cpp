@@ -124,6 +124,28 @@ Bytes TemplateBytes()
     return Bytes(GameTemplate().begin(), GameTemplate().end());
 }
 
+Bytes ChangedGame(const Bytes &base, std::initializer_list<int> levels, std::initializer_list<std::size_t> outside,
+                  int seed)
+{
+    GameImage image{std::span<const std::uint8_t, GameImageSize>(base)};
+    for (const int k : levels)
+        image.PlaceLevel(k, SampleGrid(static_cast<std::uint8_t>(seed + k)));
+    Bytes bytes = image.Bytes();
+    for (const std::size_t offset : outside)
+        bytes[offset] ^= 0xFF;
+    return bytes;
+}
+
+Bytes Noise(std::size_t size, std::uint32_t seed)
+{
+    Bytes bytes(size);
+    for (std::uint8_t &byte : bytes) {
+        seed = seed * 1'103'515'245 + 12'345;
+        byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    return bytes;
+}
+
 std::string Ones(int n)
 {
     std::string text;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -58,6 +59,14 @@ std::string TestData(const std::string &name);
 
 // The built-in game file's bytes.
 Bytes TemplateBytes();
+// base, a game file, with sample grids of the seed placed as the given
+// levels and the bytes at the given offsets outside the level table changed.
+Bytes ChangedGame(const Bytes &base, std::initializer_list<int> levels, std::initializer_list<std::size_t> outside = {},
+                  int seed = 0);
+
+// Bytes that differ from their neighbours, so that a byte taken from the
+// wrong place shows.
+Bytes Noise(std::size_t size, std::uint32_t seed);
 
 // n values of 1, each after a blank.
 std::string Ones(int n);
