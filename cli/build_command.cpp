@@ -2,6 +2,7 @@
 
 #include "game/crc32.h"
 #include "game/file_error.h"
+#include "game/file_names.h"
 #include "game/game_file.h"
 #include "game/game_image.h"
 #include "game/game_patch.h"
@@ -15,7 +16,6 @@
 #include "game/palette.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -316,10 +316,7 @@ Output OutputFor(OutputKind kind, const std::string &name)
 
 OutputKind PatchKind(const std::string &name)
 {
-    const bool ips = name.size() >= IpsEnding.size() &&
-                     std::equal(IpsEnding.begin(), IpsEnding.end(), name.end() - IpsEnding.size(),
-                                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    return ips ? OutputKind::IpsPatch : OutputKind::BpsPatch;
+    return HasEnding(name, IpsEnding) ? OutputKind::IpsPatch : OutputKind::BpsPatch;
 }
 
 // The one line on standard error about a failed file operation.
