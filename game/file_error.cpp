@@ -21,4 +21,16 @@ FileError::FileError(std::string path, GameFileMismatch mismatch)
     mismatch_ = mismatch;
 }
 
+FileError::FileError(platform::ErrorCode code, std::string path, std::optional<int> slot, CsvFault fault)
+    : FileError(code, std::move(path), FileRole::LevelFile, slot)
+{
+    csvFault_ = std::move(fault);
+}
+
+FileError::FileError(std::string path, PatchFault fault)
+    : FileError(platform::io_code::InvalidFormat, std::move(path), FileRole::Patch)
+{
+    patchFault_ = fault;
+}
+
 } // namespace tolvane

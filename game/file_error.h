@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/format_fault.h"
 #include "game/game_file_check.h"
 #include "platform/io/in_out_error.h"
 
@@ -22,8 +23,9 @@ struct LevelShortfall {
 
 // A failed file operation, with what the user is told about it beyond its
 // text: which file it was, the slot a level file was read for, how far a
-// level file that ended too soon got, and what in a file given as a game
-// file does not match one. Everything is known where it is thrown.
+// level file that ended too soon got, what in a file given as a game file
+// does not match one, and what is wrong in a level file read as CSV or in a
+// patch. Everything is known where it is thrown.
 class FileError : public platform::InOutError {
 public:
     FileError(platform::ErrorCode code, std::string path, FileRole role, std::optional<int> slot = std::nullopt,
@@ -31,17 +33,26 @@ public:
     FileError(const platform::InOutError &failure, FileRole role, std::optional<int> slot = std::nullopt);
     // A file given as a game file that is not one: io_code::InvalidFormat.
     FileError(std::string path, GameFileMismatch mismatch);
+    // A level file read as CSV that is not one of a level, with the code of
+    // its failure: io_code::ReadBeyondEndOfFile when it ends too soon.
+    FileError(platform::ErrorCode code, std::string path, std::optional<int> slot, CsvFault fault);
+    // A patch that cannot be applied: io_code::InvalidFormat.
+    FileError(std::string path, PatchFault fault);
 
     FileRole role() const noexcept { return role_; }
     std::optional<int> slot() const noexcept { return slot_; }
     std::optional<LevelShortfall> shortfall() const noexcept { return shortfall_; }
     std::optional<GameFileMismatch> mismatch() const noexcept { return mismatch_; }
+    const std::optional<CsvFault> &csvFault() const noexcept { return csvFault_; }
+    const std::optional<PatchFault> &patchFault() const noexcept { return patchFault_; }
 
 private:
     FileRole role_;
     std::optional<int> slot_;
     std::optional<LevelShortfall> shortfall_;
     std::optional<GameFileMismatch> mismatch_;
+    std::optional<CsvFault> csvFault_;
+    std::optional<PatchFault> patchFault_;
 };
 
 // Runs operation, whose failures are those of a file with the given role,

@@ -49,10 +49,10 @@ private:
     std::optional<platform::StandardOutput> stream_;
 };
 
-std::vector<std::uint8_t> Patch(OutputKind kind, const GameImage &image)
+std::vector<std::uint8_t> Patch(OutputKind kind, std::span<const std::uint8_t> source, const GameImage &image)
 {
     const std::vector<std::uint8_t> target = image.Bytes();
-    return kind == OutputKind::IpsPatch ? IpsPatch(image.Base(), target) : BpsPatch(image.Base(), target);
+    return kind == OutputKind::IpsPatch ? IpsPatch(source, target) : BpsPatch(source, target);
 }
 
 } // namespace
@@ -74,6 +74,12 @@ void SaveGameFile(GameImage &image, const std::string &outputPath, const LevelSl
 
 void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Output> outputs)
 {
+    SaveOutputs(image, slots, outputs, image.Base());
+}
+
+void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Output> outputs,
+                 std::span<const std::uint8_t, GameImageSize> patchSource)
+{
     std::vector<std::unique_ptr<Destination>> destinations;
     for (const Output &output : outputs)
         destinations.push_back(std::make_unique<Destination>(output));
@@ -84,7 +90,7 @@ void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Outp
             for (const auto stretch : image.Stretches())
                 destination.Write(stretch);
         } else {
-            destination.Write(Patch(outputs[i].kind, image));
+            destination.Write(Patch(outputs[i].kind, patchSource, image));
         }
     }
     for (const auto &destination : destinations)

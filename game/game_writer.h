@@ -41,4 +41,10 @@ struct Output {
 // the first failure, of a game file, a patch or a level file.
 void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Output> outputs);
 
+// The same with each patch made from patchSource to the game file instead
+// of from the image's base: from the game a run started with, when its base
+// is that game with patches applied.
+void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Output> outputs,
+                 std::span<const std::uint8_t, GameImageSize> patchSource);
+
 } // namespace tolvane

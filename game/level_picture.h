@@ -47,4 +47,14 @@ RgbImage TilesPicture(std::span<const std::uint8_t> codes, int columns);
 // anew for code; no other pixel changes.
 void RedrawCell(RgbImage &picture, int r, int c, std::uint8_t code);
 
+// Every code, 0 to TileCodes - 1, as a tile of PictureCellPitch pixels
+// square, TilesetColumns of them to a row: the tile of code n at column
+// n % TilesetColumns and row n / TilesetColumns, with a line of
+// GridLineColour along its top and its left and its inside drawn as the
+// level picture draws a cell of code n. Tiles laid side by side make the
+// level picture, but for its lines along the right and the bottom.
+inline constexpr int TilesetColumns = 16;
+inline constexpr int TilesetRows = (TileCodes + TilesetColumns - 1) / TilesetColumns;
+RgbImage TilesetPicture();
+
 } // namespace tolvane

@@ -117,6 +117,8 @@ FailureReport DescribeFailure(const platform::InOutError &error)
         report.slot = fileError->slot();
         if (const auto mismatch = fileError->mismatch())
             report.text = WithFullStop("Not a game file of Tolvane: " + MismatchText(*mismatch));
+        if (const auto &fault = fileError->patchFault())
+            report.text = PatchFaultText(*fault);
         if (error.path().empty())
             report.notes.emplace_back("No file was named.");
     }
@@ -127,11 +129,23 @@ FailureReport DescribeFailure(const platform::InOutError &error)
     if (!fileError)
         return report;
     if (const auto shortfall = fileError->shortfall()) {
-        if (!shortfall->braceFound)
+        if (!shortfall->braceFound) {
             report.notes.emplace_back("The file holds no \"{\", which must stand before the values of the level.");
-        else
+            // Standard input is never read as CSV.
+            if (error.path() != StandardInputName)
+                report.notes.emplace_back("A level file is a level text, whose values follow a \"{\", or a .csv "
+                                          "file of " +
+                                          std::to_string(LevelRows) + " lines of " + std::to_string(LevelColumns) +
+                                          " codes.");
+        } else {
             report.notes.emplace_back("The file ends after " + std::to_string(shortfall->valuesRead) + " of the " +
                                       std::to_string(LevelGridSize) + " values.");
+        }
+    }
+    if (const auto &fault = fileError->csvFault()) {
+        report.notes.push_back(CsvFaultNote(*fault));
+        report.notes.push_back("A .csv level file holds " + std::to_string(LevelRows) + " lines of " +
+                               std::to_string(LevelColumns) + " codes from 0 to 255, separated by commas or blanks.");
     }
     return report;
 }
@@ -148,6 +162,88 @@ std::string MismatchText(const GameFileMismatch &mismatch)
                std::to_string(FxeLengthValue);
     }
     return {};
+}
+
+std::string CsvFaultNote(const CsvFault &fault)
+{
+    const std::string at = "Line " + std::to_string(fault.line) + ", column " + std::to_string(fault.column) + ": ";
+    switch (fault.kind) {
+    case CsvFault::Kind::EmptyCell:
+        return at + "-1 is a cell without a tile in Tiled; every cell of a level needs a code.";
+    case CsvFault::Kind::NotACode:
+        return at + (fault.field.empty() ? "what stands there" : "\"" + fault.field + "\"") +
+               " is not a code from 0 to 255.";
+    case CsvFault::Kind::EmptyField:
+        return at + "this comma does not stand between two codes.";
+    case CsvFault::Kind::RowLength:
+        return at + "the line holds " + std::to_string(fault.count) + " codes, not " + std::to_string(LevelColumns) +
+               ".";
+    case CsvFault::Kind::FewRows:
+        return "The file ends after " + std::to_string(fault.count) + " of the " + std::to_string(LevelRows) + " rows.";
+    case CsvFault::Kind::ExtraRow:
+        return at + "the level's " + std::to_string(LevelRows) + " rows end before this line.";
+    }
+    return {};
+}
+
+std::string PatchFaultText(const PatchFault &fault)
+{
+    const std::string at = std::to_string(fault.offset);
+    std::string text;
+    switch (fault.kind) {
+    case PatchFault::Kind::NotAPatch:
+        text = "Not a patch: it begins with neither \"BPS1\" nor \"PATCH\" as a BPS or IPS patch does";
+        break;
+    case PatchFault::Kind::CutShort:
+        text = "The patch is cut short: what begins at offset " + at + " runs past its end";
+        break;
+    case PatchFault::Kind::NoEndMark:
+        text = "The patch is cut short: it ends at offset " + at + " without the \"EOF\" that ends an IPS patch";
+        break;
+    case PatchFault::Kind::BytesAfterEnd:
+        text = "The patch is damaged: " + std::to_string(fault.count) + " bytes follow its \"EOF\" at offset " + at +
+               ", where only a size of 3 bytes may";
+        break;
+    case PatchFault::Kind::NumberTooLarge:
+        text = "The patch is damaged at offset " + at + ": a number there is too large";
+        break;
+    case PatchFault::Kind::TargetTooLarge:
+        text = "The patch is damaged: it says it makes a file of " + std::to_string(fault.total) +
+               " bytes, far more than any game file";
+        break;
+    case PatchFault::Kind::PastTargetEnd:
+        text = "The patch is damaged at offset " + at + ": an action there writes past the end of the " +
+               std::to_string(fault.total) + " bytes it makes";
+        break;
+    case PatchFault::Kind::OutsideSource:
+        text = "The patch is damaged at offset " + at + ": an action there reads outside the file it is applied to";
+        break;
+    case PatchFault::Kind::OutsideTarget:
+        text = "The patch is damaged at offset " + at + ": an action there copies bytes it has not made yet";
+        break;
+    case PatchFault::Kind::TargetShort:
+        text = "The patch is cut short: its actions end at offset " + at + " with " + std::to_string(fault.count) +
+               " of the " + std::to_string(fault.total) + " bytes it makes";
+        break;
+    case PatchFault::Kind::PatchCrc:
+        text = "The patch is damaged or cut short: its bytes have CRC-32 " + Crc32Text(fault.actual) + ", not the " +
+               Crc32Text(fault.expected) + " it gives";
+        break;
+    case PatchFault::Kind::SourceCrc:
+        text = "This patch is for a game file with CRC-32 " + Crc32Text(fault.expected) + "; this one has " +
+               Crc32Text(fault.actual);
+        break;
+    case PatchFault::Kind::TargetCrc:
+        text = "The patch is damaged: the file it makes has CRC-32 " + Crc32Text(fault.actual) + ", not the " +
+               Crc32Text(fault.expected) + " it gives";
+        break;
+    case PatchFault::Kind::NotAGameFile:
+        text = "The patched file is not a game file of Tolvane";
+        if (fault.mismatch)
+            text += ": " + MismatchText(*fault.mismatch);
+        break;
+    }
+    return WithFullStop(text);
 }
 
 std::string ErrorBoxDetail(const FailureReport &report)
@@ -200,6 +296,41 @@ std::string GameFileSummary(std::uint32_t crc, const GameFileDifference &differe
     summary += levels.size() == 1 ? "level " + levels[0] + " differs" : "levels " + List(levels) + " differ";
     summary += " from the built-in game";
     return difference.outsideLevelTable ? summary + ", and so do " + outside : summary;
+}
+
+std::string PatchChangeText(const PatchChange &change)
+{
+    std::vector<std::string> levels;
+    for (const int k : change.levels)
+        levels.push_back(SlotCaption(k));
+    std::string text = levels.empty() ? "no levels" : levels.size() == 1 ? "level " + levels[0] : "levels " + levels[0];
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        text += ", " + levels[i];
+    text += "; outside the level table: ";
+    if (change.outsideBytes == 0)
+        return text + "none";
+    return text + std::to_string(change.outsideBytes) + (change.outsideBytes == 1 ? " byte" : " bytes");
+}
+
+std::string PatchConflictWarning(const PatchConflict &conflict)
+{
+    return "level " + SlotCaption(conflict.level) + " is changed by " + conflict.earlier + " and then by " +
+           conflict.later + "; " + conflict.later + " wins";
+}
+
+std::string PatchSummary(const PatchInfo &info)
+{
+    std::string summary = std::string(info.format == PatchFormat::Bps ? "BPS" : "IPS") + " patch of " +
+                          std::to_string(info.size) + " bytes";
+    if (info.sourceCrc && info.targetCrc)
+        summary += ", for CRC-32 " + Crc32Text(*info.sourceCrc) +
+                   (info.change ? " (the built-in game)" : " (not the built-in game)") + ", making CRC-32 " +
+                   Crc32Text(*info.targetCrc);
+    else
+        summary += ", without CRC-32s";
+    if (info.change)
+        summary += "; on the built-in game, " + PatchChangeText(*info.change);
+    return summary;
 }
 
 std::string LargeValueWarning(std::string_view digits, unsigned readAs)

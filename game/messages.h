@@ -3,8 +3,10 @@
 // What the user reads, written once for the window's error box, whichever
 // toolkit draws it, and for the command line.
 
+#include "game/format_fault.h"
 #include "game/game_file.h"
 #include "game/game_file_check.h"
+#include "game/game_patch.h"
 #include "platform/io/in_out_error.h"
 
 #include <cstddef>
@@ -56,6 +58,15 @@ FailureReport DescribeFailure(const platform::InOutError &error);
 // 1231152". Its failure's text is "Not a game file of Tolvane: " and this.
 std::string MismatchText(const GameFileMismatch &mismatch);
 
+// What is wrong in a level file read as CSV, as a sentence of its failure's
+// notes: "Line 3, column 17: -1 is a cell without a tile in Tiled; every
+// cell of a level needs a code."
+std::string CsvFaultNote(const CsvFault &fault);
+
+// The text of a patch's failure: "This patch is for a game file with CRC-32
+// 1a2b3c4d; this one has 5e6f7a8b."
+std::string PatchFaultText(const PatchFault &fault);
+
 // The error box's secondary text: the file, its path on a line of its own,
 // then each note on a line of its own.
 std::string ErrorBoxDetail(const FailureReport &report);
@@ -77,6 +88,18 @@ std::string VersionLine(std::string_view program, std::string_view version, bool
 // built-in game, "CRC-32 1a2b3c4d; levels 1 and 5 differ from the built-in
 // game".
 std::string GameFileSummary(std::uint32_t crc, const GameFileDifference &difference);
+
+// What a patch changed, after its name and ": ": "levels 03, 05; outside
+// the level table: none".
+std::string PatchChangeText(const PatchChange &change);
+
+// The warning about two patches of a stack that change the same level:
+// "level 03 is changed by a.bps and then by b.ips; b.ips wins".
+std::string PatchConflictWarning(const PatchConflict &conflict);
+
+// One line on a patch described against the built-in game, after its name
+// and ": ": its format and size, its CRC-32s and what it changes there.
+std::string PatchSummary(const PatchInfo &info);
 
 // The texts of a level check's warnings, as LevelWarning describes them.
 // A value of the given digits that is read as readAs:

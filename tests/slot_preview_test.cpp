@@ -78,7 +78,9 @@ TEST(SlotPreviewTest, ATickedFileIsReadAsASaveReadsItAndChecked)
     test::WriteFile(noBrace, Values(280, "1"));
     EXPECT_EQ(PreviewSlot(image, 2, {true, noBrace}).notes,
               (Notes{"Read beyond end of file.", "Level file for level 02:", noBrace,
-                     "The file holds no \"{\", which must stand before the values of the level."}));
+                     "The file holds no \"{\", which must stand before the values of the level.",
+                     "A level file is a level text, whose values follow a \"{\", or a .csv file of 14 lines of 20 "
+                     "codes."}));
 
     // Nothing was written beside the files read.
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"good.txt", "no-brace.txt", "odd.txt", "short.txt"}));

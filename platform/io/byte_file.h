@@ -98,4 +98,9 @@ private:
     int oldMode_ = -1;
 };
 
+// The path of a file called name in the folder that holds the file at path,
+// made from the text alone: "maps/level.tmx" and "x.tsx" give "maps/x.tsx",
+// and a path without a folder gives name.
+std::string PathBeside(const std::string &path, const std::string &name);
+
 } // namespace platform

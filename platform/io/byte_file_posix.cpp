@@ -342,4 +342,10 @@ void SaveFile::Commit()
     SyncFolder(ParentOf(target_), path_);
 }
 
+std::string PathBeside(const std::string &path, const std::string &name)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
 } // namespace platform

@@ -329,4 +329,11 @@ void SaveFile::Commit()
     temporary_.clear();
 }
 
+std::string PathBeside(const std::string &path, const std::string &name)
+{
+    // A drive's letter ends a folder too: "C:level.tmx" is in drive C's current folder.
+    const auto separator = path.find_last_of("\\/:");
+    return separator == std::string::npos ? name : path.substr(0, separator + 1) + name;
+}
+
 } // namespace platform

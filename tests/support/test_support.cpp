@@ -95,6 +95,12 @@ Bytes BytesOf(const std::string &text)
     return Bytes(text.begin(), text.end());
 }
 
+Bytes operator+(Bytes a, const Bytes &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 std::span<const std::uint8_t> Span(std::string_view text)
 {
     return {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()};
@@ -113,6 +119,28 @@ std::string TestData(const std::string &name)
 Bytes TemplateBytes()
 {
     return Bytes(GameTemplate().begin(), GameTemplate().end());
+}
+
+Bytes ChangedGame(const Bytes &base, std::initializer_list<int> levels, std::initializer_list<std::size_t> outside,
+                  int seed)
+{
+    GameImage image{std::span<const std::uint8_t, GameImageSize>(base)};
+    for (const int k : levels)
+        image.PlaceLevel(k, SampleGrid(static_cast<std::uint8_t>(seed + k)));
+    Bytes bytes = image.Bytes();
+    for (const std::size_t offset : outside)
+        bytes[offset] ^= 0xFF;
+    return bytes;
+}
+
+Bytes Noise(std::size_t size, std::uint32_t seed)
+{
+    Bytes bytes(size);
+    for (std::uint8_t &byte : bytes) {
+        seed = seed * 1'103'515'245 + 12'345;
+        byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    return bytes;
 }
 
 std::string Ones(int n)

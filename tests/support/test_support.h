@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -52,6 +54,8 @@ std::filesystem::path PathOf(const std::string &text);
 void WriteFile(const std::string &path, const std::string &content);
 Bytes ReadFile(const std::string &path);
 Bytes BytesOf(const std::string &text);
+// a followed by b. A test file makes it visible with "using test::operator+;".
+Bytes operator+(Bytes a, const Bytes &b);
 // The bytes of text in place, as the reader takes them.
 std::span<const std::uint8_t> Span(std::string_view text);
 // The bytes that a save of image writes.
@@ -60,6 +64,14 @@ std::string TestData(const std::string &name);
 
 // The built-in game file's bytes.
 Bytes TemplateBytes();
+// base, a game file, with sample grids of the seed placed as the given
+// levels and the bytes at the given offsets outside the level table changed.
+Bytes ChangedGame(const Bytes &base, std::initializer_list<int> levels, std::initializer_list<std::size_t> outside = {},
+                  int seed = 0);
+
+// Bytes that differ from their neighbours, so that a byte taken from the
+// wrong place shows.
+Bytes Noise(std::size_t size, std::uint32_t seed);
 
 // n values of 1, each after a blank.
 std::string Ones(int n);

@@ -258,6 +258,47 @@ TEST(BuildCommandFromTest, PlacesIntoTheGivenGameFile)
     EXPECT_EQ(Printed(info.out, game), std::string(reference.begin(), reference.end()));
 }
 
+TEST(BuildCommandExportTest, EachFormatEqualsTheLinuxBuilds)
+{
+    TempDir dir;
+    const std::wstring game = HostPath(TOLVANE_LINUX_REFERENCE "/levels-3-7.fxe");
+    const std::pair<std::wstring, std::wstring> exports[] = {
+        {L"level-3.tmx", L"3"}, {L"level-7.csv", L"7"}, {L"level-3.png", L"3"}};
+    for (const auto &[name, k] : exports) {
+        const Outcome outcome = RunProgram(Program, {L"--from", game, L"-e", k, L"-o", dir / name});
+        ASSERT_EQ(outcome.exitCode, 0U) << outcome.err;
+    }
+    // The tileset beside the map, in the folder of a path with backslashes.
+    for (const std::wstring name :
+         {L"level-3.tmx", L"level-7.csv", L"level-3.png", L"tolvane-tiles.tsx", L"tolvane-tiles.png"})
+        EXPECT_EQ(ReadFile(dir / name), LinuxOutput(name)) << platform::ToUtf8(name);
+    EXPECT_EQ(dir.Names().size(), 5U);
+
+    // The CSV read back as the level it was.
+    const Outcome placed = RunProgram(Program, {L"-l", L"3=" + Level(L"sample-crlf.txt"), L"-l",
+                                                L"7=" + (dir / L"level-7.csv"), L"-o", dir / L"out.fxe"});
+    ASSERT_EQ(placed.exitCode, 0U) << placed.err;
+    EXPECT_EQ(ReadFile(dir / L"out.fxe"), LinuxOutput(L"levels-3-7.fxe"));
+}
+
+TEST(BuildCommandApplyTest, StackedPatchesMakeWhatTheLinuxBuildSaves)
+{
+    TempDir dir;
+    const std::wstring three = HostPath(TOLVANE_LINUX_REFERENCE "/level-3.bps");
+    const std::wstring seven = HostPath(TOLVANE_LINUX_REFERENCE "/level-7.ips");
+    const Outcome outcome = RunProgram(Program, {L"--apply", three, L"--apply", seven, L"-o", dir / L"out.fxe"});
+    ASSERT_EQ(outcome.exitCode, 0U) << outcome.err;
+    EXPECT_EQ(ReadFile(dir / L"out.fxe"), LinuxOutput(L"levels-3-7.fxe"));
+    EXPECT_EQ(outcome.err, platform::ToUtf8(three) + ": level 03; outside the level table: none\r\n" +
+                               platform::ToUtf8(seven) + ": level 07; outside the level table: none\r\n");
+
+    // A BPS patch is refused on another game file, and nothing is written.
+    const Outcome refused = RunProgram(Program, {L"--apply", three, L"--apply", three, L"-o", dir / L"again.fxe"});
+    EXPECT_EQ(refused.exitCode, 1U);
+    EXPECT_NE(refused.err.find(": This patch is for a game file with CRC-32 "), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / L"again.fxe"));
+}
+
 TEST(BuildCommandCheckTest, ShowAndCheckPrintWhatLinuxPrints)
 {
     const Outcome show = RunProgram(Program, {L"--show", L"3"});
