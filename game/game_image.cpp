@@ -5,9 +5,17 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tolvane {
 namespace {
+
+std::span<const std::uint8_t, GameImageSize> WholeImage(const std::vector<std::uint8_t> &bytes)
+{
+    if (bytes.size() != GameImageSize)
+        throw std::invalid_argument("a game image of " + std::to_string(bytes.size()) + " bytes");
+    return std::span<const std::uint8_t, GameImageSize>(bytes.data(), GameImageSize);
+}
 
 std::size_t EntryIndex(int k)
 {
@@ -21,6 +29,11 @@ std::size_t EntryIndex(int k)
 GameImage::GameImage() : GameImage(GameTemplate()) {}
 
 GameImage::GameImage(std::span<const std::uint8_t, GameImageSize> base) : base_(base) {}
+
+GameImage::GameImage(std::vector<std::uint8_t> base)
+    : kept_(std::make_shared<const std::vector<std::uint8_t>>(std::move(base))), base_(WholeImage(*kept_))
+{
+}
 
 void GameImage::PlaceLevel(int k, const LevelGrid &grid)
 {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -16,14 +17,19 @@ namespace tolvane {
 // later save made from the same image.
 //
 // Since nothing but the level table changes, only the placed levels are
-// held; every other byte is read from the base image, which must outlive
-// this, when it is wanted. Making an image touches none of the base.
+// held; every other byte is read from the base image when it is wanted,
+// which must outlive this unless the image holds it itself. Making an image
+// touches none of the base.
 class GameImage {
 public:
     // A copy of the built-in game file.
     GameImage();
     // A copy of base.
     explicit GameImage(std::span<const std::uint8_t, GameImageSize> base);
+    // A copy of base, a game file read or patched, which the image keeps
+    // (and its copies share) as long as any of them lives. Throws
+    // std::invalid_argument unless base holds GameImageSize bytes.
+    explicit GameImage(std::vector<std::uint8_t> base);
 
     // Copies grid into level table entry k, cell for cell; no other byte
     // changes. Throws std::out_of_range unless k is 1 to LevelCount.
@@ -50,6 +56,9 @@ public:
 private:
     std::span<const std::uint8_t> Entry(int k) const;
 
+    // The base where the image keeps it itself; before base_, which points
+    // into it.
+    std::shared_ptr<const std::vector<std::uint8_t>> kept_;
     std::span<const std::uint8_t, GameImageSize> base_;
     std::array<std::optional<LevelGrid>, LevelCount> placed_;
 };

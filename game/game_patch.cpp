@@ -28,6 +28,23 @@ std::size_t Differing(std::span<const std::uint8_t> a, std::span<const std::uint
     return count;
 }
 
+// The first bytes of the file at path, as many as a patch's or a game
+// file's beginning takes, or all of a shorter file.
+std::vector<std::uint8_t> FileStart(const std::string &path)
+{
+    platform::InputFile file(path);
+    std::vector<std::uint8_t> start(8);
+    std::size_t read = 0;
+    while (read < start.size()) {
+        const std::size_t count = file.Read(std::span(start).subspan(read));
+        if (count == 0)
+            break;
+        read += count;
+    }
+    start.resize(read);
+    return start;
+}
+
 } // namespace
 
 PatchChange ComparePatched(const std::string &name, std::span<const std::uint8_t, GameImageSize> before,
@@ -54,18 +71,17 @@ std::vector<std::uint8_t> ApplyGamePatch(std::span<const std::uint8_t, GameImage
 
 bool IsPatchFile(const std::string &path)
 {
-    return WithRole(FileRole::Patch, [&] {
-        platform::InputFile file(path);
-        std::array<std::uint8_t, 8> start{};
-        std::size_t read = 0;
-        while (read < start.size()) {
-            const std::size_t count = file.Read(std::span(start).subspan(read));
-            if (count == 0)
-                break;
-            read += count;
-        }
-        return PatchFormatOf(std::span(start).first(read)).has_value();
-    });
+    return WithRole(FileRole::Patch, [&] { return PatchFormatOf(FileStart(path)).has_value(); });
+}
+
+FileKind KindOfFile(const std::string &path)
+{
+    const std::vector<std::uint8_t> start = WithRole(FileRole::GameFile, [&] { return FileStart(path); });
+    if (PatchFormatOf(start))
+        return FileKind::Patch;
+    if (start.size() >= FxeMagic.size() && std::equal(FxeMagic.begin(), FxeMagic.end(), start.begin()))
+        return FileKind::GameFile;
+    return FileKind::Other;
 }
 
 std::vector<std::uint8_t> ReadPatchFile(const std::string &path)

@@ -53,6 +53,15 @@ std::vector<std::uint8_t> ApplyGamePatch(std::span<const std::uint8_t, GameImage
 // the FileError of a patch of platform::InputFile.
 bool IsPatchFile(const std::string &path);
 
+// What a file is by its first bytes: a patch of either format; a game file,
+// which begins with the FXE magic, whether or not the rest of it matches
+// one of Tolvane; or anything else, a level file among them.
+enum class FileKind { Patch, GameFile, Other };
+
+// The kind of the file at path. Throws the FileError, of a game file, of
+// platform::InputFile.
+FileKind KindOfFile(const std::string &path);
+
 // Reads the whole patch file at path. Throws the FileError of a patch of
 // platform::InputFile.
 std::vector<std::uint8_t> ReadPatchFile(const std::string &path);

@@ -374,9 +374,12 @@ std::string SlotPreviewTitle(int k)
     return "Level " + SlotCaption(k);
 }
 
-std::string EntrySource(bool placedBySave)
+std::string EntrySource(bool placedBySave, const GameBaseNames &base)
 {
-    return placedBySave ? "The level placed by an earlier save" : "The built-in level";
+    if (placedBySave)
+        return "The level placed by an earlier save";
+    const std::string level = base.gameFile.empty() ? "The built-in level" : "The level in " + base.gameFile;
+    return base.patches.empty() ? level : level + " after " + List(base.patches);
 }
 
 std::string WarningSentence(int line, int column, std::string_view warning)

@@ -112,12 +112,24 @@ std::string NoBraceWarning();
 // There are count values after the last one of the grid:
 std::string ValuesAfterGridWarning(std::size_t count);
 
+// What the levels that no save placed come from, by the names the user
+// gave: the game file that the run started from, empty for the built-in
+// game, and the patches applied to it since, in order.
+struct GameBaseNames {
+    std::string gameFile;
+    std::vector<std::string> patches;
+
+    bool operator==(const GameBaseNames &) const = default;
+};
+
 // What a slot's tooltip says: its title, "Level 03"; where the level of a
-// slot without a file comes from, the built-in level or one placed by an
-// earlier save; a warning as a sentence, "Line 3, column 5: 300 is above
-// 255 and is read as 44."; and how many warnings are not shown.
+// slot without a file comes from: one placed by an earlier save, else the
+// base's, "The built-in level" or "The level in castle.fxe", with " after
+// a.bps and b.ips" for patches applied to it; a warning as a sentence, "Line
+// 3, column 5: 300 is above 255 and is read as 44."; and how many warnings
+// are not shown.
 std::string SlotPreviewTitle(int k);
-std::string EntrySource(bool placedBySave);
+std::string EntrySource(bool placedBySave, const GameBaseNames &base = {});
 std::string WarningSentence(int line, int column, std::string_view warning);
 std::string MoreWarnings(std::size_t count);
 

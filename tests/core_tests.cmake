@@ -45,5 +45,6 @@ set(TOLVANE_PORTABLE_CORE_TESTS
     editing/clipboard_text_test.cpp
     editing/level_editor_test.cpp
     editing/level_window_test.cpp
+    editing/main_window_test.cpp
     editing/undo_stack_test.cpp)
 list(TRANSFORM TOLVANE_PORTABLE_CORE_TESTS PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

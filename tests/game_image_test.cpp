@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace tolvane {
@@ -77,6 +78,31 @@ TEST(GameImageTest, PlacingAgainReplacesAndOtherEntriesStay)
     EXPECT_TRUE(image.Placed(4));
     EXPECT_FALSE(image.Placed(5));
     EXPECT_FALSE(GameImage().Placed(3));
+}
+
+TEST(GameImageTest, AnImageOfBytesOfItsOwnKeepsThemForItsCopies)
+{
+    std::vector<std::uint8_t> bytes(GameTemplate().begin(), GameTemplate().end());
+    bytes[LevelEntryOffset(5)] = 200;
+    bytes[0] = 'F';
+    std::optional<GameImage> original(std::in_place, std::vector<std::uint8_t>(bytes));
+    original->PlaceLevel(2, test::SampleGrid(2));
+    GameImage copy = *original;
+    GameImage assigned;
+    assigned = *original;
+    // The copies go on reading the base after the image they came from,
+    // and the bytes it was made of, are gone.
+    original.reset();
+    bytes.assign(bytes.size(), 0);
+    for (const GameImage *image : {&copy, &assigned}) {
+        const auto read = test::BytesOf(*image);
+        EXPECT_EQ(read[0], 'F');
+        EXPECT_EQ(image->Level(5)[0], 200);
+        EXPECT_EQ(image->Level(2), test::SampleGrid(2));
+        EXPECT_TRUE(std::equal(read.begin() + 1, read.begin() + LevelTableOffset, GameTemplate().begin() + 1));
+    }
+    EXPECT_THROW(GameImage(std::vector<std::uint8_t>(GameImageSize - 1)), std::invalid_argument);
+    EXPECT_THROW(GameImage(std::vector<std::uint8_t>{}), std::invalid_argument);
 }
 
 TEST(GameImageTest, RefusesEntriesOutsideTheTable)

@@ -155,5 +155,34 @@ TEST(ReadPatchFileTest, ReadsItWholeOrFailsAsAPatch)
     EXPECT_EQ(error->role(), FileRole::Patch);
 }
 
+TEST(KindOfFileTest, TellsPatchesAndGameFilesFromTheRestByTheirFirstBytes)
+{
+    test::TempDir dir;
+    const Bytes game = test::TemplateBytes();
+    const struct {
+        const char *name;
+        std::string bytes;
+        FileKind kind;
+    } cases[] = {
+        {"a.bps", "BPS1\x80\x80", FileKind::Patch},
+        {"b.ips", "PATCHEOF", FileKind::Patch},
+        {"castle.fxe", std::string(game.begin(), game.end()), FileKind::GameFile},
+        // Cut short, or any name: a game file that a reader will refuse.
+        {"cut.bin", "fxe \x01", FileKind::GameFile},
+        {"fxe.txt", "fxe", FileKind::Other},
+        {"level.txt", "A level\r\n{\r\n1, 2", FileKind::Other},
+        {"empty.fxe", "", FileKind::Other},
+    };
+    for (const auto &[name, bytes, kind] : cases) {
+        SCOPED_TRACE(name);
+        test::WriteFile(dir / name, bytes);
+        EXPECT_EQ(KindOfFile(dir / name), kind);
+    }
+    const auto error = test::Thrown<FileError>([&] { KindOfFile(dir / "none.fxe"); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->cause(), platform::io_code::FileNotFound);
+    EXPECT_EQ(error->role(), FileRole::GameFile);
+}
+
 } // namespace
 } // namespace tolvane

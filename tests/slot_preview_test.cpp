@@ -41,6 +41,28 @@ TEST(SlotPreviewTest, WithoutAFileTheEntryShowsAndSaysWhichItIs)
     EXPECT_EQ(unnamed.notes, (Notes{"File not found.", "Level file for level 10:", "No file was named."}));
 }
 
+TEST(SlotPreviewTest, ALevelThatNoSavePlacedIsNamedByTheBaseItComesFrom)
+{
+    const struct {
+        GameBaseNames base;
+        const char *source;
+    } cases[] = {
+        {{}, "The built-in level"},
+        {{"castle.fxe", {}}, "The level in castle.fxe"},
+        {{"", {"a.bps"}}, "The built-in level after a.bps"},
+        {{"castle.fxe", {"a.bps", "b.ips"}}, "The level in castle.fxe after a.bps and b.ips"},
+        {{"castle.fxe", {"a.bps", "b.ips", "a.bps"}}, "The level in castle.fxe after a.bps, b.ips and a.bps"},
+    };
+    GameImage image;
+    image.PlaceLevel(4, test::SampleGrid(4));
+    for (const auto &[base, source] : cases) {
+        SCOPED_TRACE(source);
+        EXPECT_EQ(PreviewSlot(image, 3, {}, base).source, source);
+        EXPECT_EQ(PreviewSlot(image, 3, {true, ""}, base).source, source);
+        EXPECT_EQ(PreviewSlot(image, 4, {}, base).source, "The level placed by an earlier save");
+    }
+}
+
 TEST(SlotPreviewTest, ATickedFileIsReadAsASaveReadsItAndChecked)
 {
     test::TempDir dir;

@@ -34,7 +34,7 @@ std::vector<std::string> WarningNotes(const std::vector<LevelWarning> &warnings)
     return notes;
 }
 
-SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot)
+SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot, const GameBaseNames &base)
 {
     SlotPreview preview{SlotPreviewTitle(k), {}, std::nullopt, {}};
     if (slot.selected && !slot.path.empty()) {
@@ -53,7 +53,7 @@ SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot)
         preview.notes.insert(preview.notes.end(), warnings.begin(), warnings.end());
         return preview;
     }
-    preview.source = EntrySource(image.Placed(k));
+    preview.source = EntrySource(image.Placed(k), base);
     preview.grid = image.Level(k);
     // A save would fail on it as it fails on any file that cannot be read.
     if (slot.selected)

@@ -1,8 +1,8 @@
 #include "ui/window_layout.h"
 
-#include "game/level_picture.h"
 #include "game/crc32.h"
 #include "game/game_template.h"
+#include "game/level_picture.h"
 #include "game/messages.h"
 
 #include <algorithm>
@@ -52,6 +52,20 @@ std::string AccessibleDescription(SlotControl control, int k)
         return "Choose the level text file for level " + SlotCaption(k);
     }
     return {};
+}
+
+std::string TooManyFilesText(std::size_t files, int k)
+{
+    return std::to_string(files) + " level files do not fit from level " + SlotCaption(k) + " on.";
+}
+
+std::string TooManyFilesDetail(int k)
+{
+    const int room = LevelCount - k + 1;
+    const std::string levels = room == 1 ? "Level " + SlotCaption(k) + " takes 1 file"
+                                         : "Levels " + SlotCaption(k) + " to " + SlotCaption(LevelCount) + " take " +
+                                               std::to_string(room) + " files";
+    return levels + "; drop fewer, or drop them on an earlier level. Nothing was changed.";
 }
 
 Place TipPlace(int width, int height, Place frame, Place row, Place screen)

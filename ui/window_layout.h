@@ -9,9 +9,10 @@
 #include "game/palette.h"
 #include "game/types.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,28 @@ inline constexpr char OpenFilter[] = "*.txt|*.txt|*.*|*.*";
 inline constexpr char SaveFilter[] = "*.fxe|*.fxe|*.*|*.*";
 // The file name the save dialog offers first.
 inline constexpr char SaveFileName[] = "tolvane.fxe";
+
+// The context menu of the window's free area, its labels and Save as: the
+// game image that saves start from, and the text of each item, its
+// accelerator after "&".
+enum class BaseCommand { StartFromGameFile, ApplyPatch, StartFromBuiltIn };
+struct BaseMenuItem {
+    BaseCommand command;
+    const char *caption;
+};
+inline constexpr BaseMenuItem BaseMenu[] = {
+    {BaseCommand::StartFromGameFile, "&Start from a game file…"},
+    {BaseCommand::ApplyPatch, "&Apply a patch…"},
+    {BaseCommand::StartFromBuiltIn, "Start from the &built-in game"},
+};
+// The open dialogs of its first two items.
+inline constexpr const char *GameOpenFilter = SaveFilter;
+inline constexpr char PatchOpenFilter[] = "*.bps;*.ips|*.bps;*.ips|*.bps|*.bps|*.ips|*.ips|*.*|*.*";
+
+// The error box when more level files are dropped on slot k's path box than
+// there are slots from k to the last: its text and the detail below it.
+std::string TooManyFilesText(std::size_t files, int k);
+std::string TooManyFilesDetail(int k);
 
 // Where a slot's tooltip of width by height stands, all in screen pixels:
 // level with the slot's row, beside the window's frame on the side where
