@@ -4,6 +4,7 @@
 #include "platform/qt/native_path.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
+#include "tests/ui/qt_support.h"
 #include "ui/qt/slot_tooltip.h"
 #include "ui/qt/startup.h"
 #include "ui/qt/unit1.h"
@@ -612,25 +613,8 @@ TEST_F(EditorTest, HoveringAnUntickedSlotShowsTheLevelInItsEntry)
 
 TEST_F(EditorTest, AFileDroppedOnAnyControlOfARowLandsInItsSlotAndTicksIt)
 {
-    // Drops urls at a point of control, to the widget that Qt's window
-    // hands it: the one there that takes drops, or the nearest of its
-    // parents that does.
     const auto drop = [this](QWidget *control, const QList<QUrl> &urls) {
-        const QPoint at = control->mapTo(&form, QPoint(5, 5));
-        QWidget *target = form.childAt(at);
-        while (target && !target->isWindow() && !target->acceptDrops())
-            target = target->parentWidget();
-        if (!target || !target->acceptDrops())
-            return false;
-        QMimeData data;
-        data.setUrls(urls);
-        const QPoint there = target->mapFrom(&form, at);
-        QDragEnterEvent enter(there, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDropEvent dropEvent(there, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &dropEvent);
-        QCoreApplication::processEvents();
-        return enter.isAccepted();
+        return tolvane::test::DropOn(form, control, urls);
     };
     const QString file = Path("dropped level.txt");
     const QString other = Path("other level.txt");
@@ -651,14 +635,14 @@ TEST_F(EditorTest, AFileDroppedOnAnyControlOfARowLandsInItsSlotAndTicksIt)
     EXPECT_EQ(Edit(3)->text(), "");
     EXPECT_EQ(Edit(5)->text(), "");
 
-    // Two files, or one that is not on this machine, is no path for a slot.
-    EXPECT_FALSE(drop(Edit(9), {QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)}));
+    // Two files off a path box, or one that is not on this machine, is no
+    // path for a slot; nor are two files anywhere off the rows.
+    EXPECT_FALSE(drop(CheckBox(9), {QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)}));
     EXPECT_FALSE(drop(CheckBox(9), {QUrl(QStringLiteral("https://example.org/level.txt"))}));
     EXPECT_FALSE(CheckBox(9)->isChecked());
     EXPECT_EQ(Edit(9)->text(), "");
-    // Nor is any place of the window outside the rows.
-    EXPECT_FALSE(drop(form.Label2, {QUrl::fromLocalFile(file)}));
-    EXPECT_FALSE(drop(Button(11), {QUrl::fromLocalFile(file)}));
+    EXPECT_FALSE(drop(form.Label2, {QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)}));
+    EXPECT_FALSE(drop(Button(11), {QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)}));
 }
 
 TEST_F(EditorTest, EnterClicksTheFocusedButtonAndEscapeDoesNothing)

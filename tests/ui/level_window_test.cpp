@@ -6,6 +6,7 @@
 #include "game/level_text.h"
 #include "platform/qt/native_path.h"
 #include "tests/support/test_support.h"
+#include "tests/ui/qt_support.h"
 #include "ui/qt/level_window.h"
 #include "ui/qt/level_windows.h"
 #include "ui/qt/unit1.h"
@@ -22,9 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include <chrono>
 #include <functional>
 
 namespace {
@@ -34,30 +33,7 @@ using tolvane::GameImage;
 using tolvane::LevelGrid;
 using tolvane::test::ReadFile;
 
-// Runs action on the next popup or modal window of type T once it is up,
-// which the action must close; a failure when none comes up in time.
-template <class T>
-void WhenUp(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer(QCoreApplication::instance());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, deadline] {
-        QWidget *up = QApplication::activePopupWidget();
-        if (!qobject_cast<T *>(up))
-            up = QApplication::activeModalWidget();
-        auto *window = qobject_cast<T *>(up);
-        const bool late = std::chrono::steady_clock::now() > deadline;
-        if ((!window || !window->isVisible()) && !late)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (late)
-            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " came up";
-        else
-            action(window);
-    });
-    timer->start(5);
-}
+using tolvane::test::WhenUp;
 
 // The level windows open: the class has no meta-object of its own for
 // findChildren() to tell it by.

@@ -1,7 +1,5 @@
 #include "ui/qt/level_windows.h"
 
-#include "editing/level_opening.h"
-#include "platform/qt/native_path.h"
 #include "ui/qt/unit1.h"
 
 #include <QContextMenuEvent>
@@ -9,13 +7,11 @@
 #include <QMenu>
 
 #include <memory>
-#include <utility>
 
 namespace layout = tolvane::layout;
 
-LevelWindows::LevelWindows(TForm1 &form, const tolvane::GameImage &image,
-                           std::function<void(const std::function<void()> &)> handle)
-    : QObject(&form), form_(form), image_(image), handle_(std::move(handle))
+LevelWindows::LevelWindows(TForm1 &form, tolvane::editing::MainWindow &presenter)
+    : QObject(&form), form_(form), presenter_(presenter)
 {
     form_.installEventFilter(this);
     for (int k = 1; k <= tolvane::LevelCount; ++k)
@@ -32,13 +28,8 @@ void LevelWindows::Edit(int k)
 {
     QPointer<TLevelWindow> &window = windows_[tolvane::SlotIndex(k)];
     if (!window) {
-        const auto saved = [this, k](const std::string &path) {
-            const TForm1::SlotRow &row = form_.Row(k);
-            row.edit->setText(platform::FromNative(path));
-            // Ticked as a click would tick it, so that its handler runs.
-            row.checkBox->setChecked(true);
-        };
-        window = new TLevelWindow(k, tolvane::editing::OpenSlot(image_, k, form_.Slot(k)), &form_, saved);
+        const auto saved = [this, k](const std::string &path) { presenter_.LevelSaved(k, path); };
+        window = new TLevelWindow(k, presenter_.OpenLevel(k), &form_, saved);
     }
     window->show();
     window->raise();
@@ -103,5 +94,5 @@ void LevelWindows::ShowMenu(int k, QWidget *control, QPoint at)
     if (first)
         menu->insertSeparator(first);
     if (menu->exec(at) == item)
-        handle_([this, k] { Edit(k); });
+        presenter_.Handle([this, k] { Edit(k); });
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "game/game_image.h"
+#include "editing/main_window.h"
 #include "ui/qt/level_window.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <array>
-#include <functional>
 
 class TForm1;
 
@@ -18,14 +17,13 @@ class TForm1;
 // keeps its own edit items below it.
 class LevelWindows : public QObject {
 public:
-    // handle runs what the menu asks for, showing what it throws in the
-    // error box.
-    LevelWindows(TForm1 &form, const tolvane::GameImage &image,
-                 std::function<void(const std::function<void()> &)> handle);
+    // What a window opens with, and what its save does to the form, is
+    // presenter's, which shows a failure of what the menu asks for.
+    LevelWindows(TForm1 &form, tolvane::editing::MainWindow &presenter);
 
-    // Opens slot k's window as editing::OpenSlot says, or raises the one
-    // open. Throws the FileError of a level file that fails, and then opens
-    // nothing.
+    // Opens slot k's window as the presenter says (OpenLevel), or raises
+    // the one open. Throws the FileError of a level file that fails, and
+    // then opens nothing.
     void Edit(int k);
     // Slot k's window, if open.
     TLevelWindow *Window(int k) const;
@@ -42,7 +40,6 @@ private:
     int SlotOf(const QWidget *control) const;
 
     TForm1 &form_;
-    const tolvane::GameImage &image_;
-    std::function<void(const std::function<void()> &)> handle_;
+    tolvane::editing::MainWindow &presenter_;
     std::array<QPointer<TLevelWindow>, tolvane::LevelCount> windows_{};
 };

@@ -1,25 +1,27 @@
 #include "ui/qt/unit1.h"
 
-#include "game/game_writer.h"
-#include "game/messages.h"
 #include "platform/qt/error_box.h"
 #include "platform/qt/native_path.h"
 #include "ui/qt/dialog_types.h"
 #include "ui/qt/level_windows.h"
 #include "ui/qt/slot_tooltip.h"
-#include "ui/slot_preview.h"
 #include "ui/window_layout.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,18 +67,17 @@ QPushButton *Button(const QString &caption, QWidget *parent)
     return button;
 }
 
-// Takes one file dropped from a file manager onto a slot's row, for the
-// slot and as its local path, rather than the file:// address Qt would
-// paste. Qt hands a drop to the control under the pointer where it takes
-// drops: an enabled path box; else to the form, which finds the row there,
-// of a disabled control too.
-class PathDrop : public QObject {
+// Takes files dropped from a file manager onto the window, each as its
+// local path rather than the file:// address Qt would paste, for what the
+// presenter makes of them where they land. Qt hands a drop to the control
+// under the pointer where it takes drops: an enabled path box; else to the
+// form, which finds the control there, a disabled one too.
+class FileDrop : public QObject {
 public:
-    // slotAt tells the slot whose row holds a point of a watched widget, 0
-    // for none; dropped is handed the slot and the path.
-    PathDrop(QObject *parent, std::function<int(QWidget *, QPoint)> slotAt,
-             std::function<void(int, const QString &)> dropped)
-        : QObject(parent), slotAt_(std::move(slotAt)), dropped_(std::move(dropped))
+    // placeAt tells where a point of a watched widget is.
+    FileDrop(QObject *parent, std::function<tolvane::editing::DropPlace(QWidget *, QPoint)> placeAt,
+             tolvane::editing::MainWindow &presenter)
+        : QObject(parent), placeAt_(std::move(placeAt)), presenter_(presenter)
     {
     }
 
@@ -87,26 +88,34 @@ protected:
         if (!drag && event->type() != QEvent::Drop)
             return false;
         auto *dropEvent = static_cast<QDropEvent *>(event);
-        const int k = slotAt_(static_cast<QWidget *>(watched), dropEvent->position().toPoint());
-        const QString path = DroppedFile(dropEvent->mimeData());
-        if (k == 0 || path.isEmpty())
+        const tolvane::editing::DropPlace place =
+            placeAt_(static_cast<QWidget *>(watched), dropEvent->position().toPoint());
+        std::vector<std::string> paths = DroppedFiles(dropEvent->mimeData());
+        if (!presenter_.TakesDrop(place, paths.size()))
             return false;
         dropEvent->acceptProposedAction();
         if (event->type() == QEvent::Drop)
-            dropped_(k, path);
+            presenter_.Dropped(place, std::move(paths));
         return true;
     }
 
 private:
-    static QString DroppedFile(const QMimeData *data)
+    // None unless every one is a file of this machine's.
+    static std::vector<std::string> DroppedFiles(const QMimeData *data)
     {
-        if (!data || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
-            return {};
-        return data->urls().constFirst().toLocalFile();
+        std::vector<std::string> paths;
+        if (!data)
+            return paths;
+        for (const QUrl &url : data->urls()) {
+            if (!url.isLocalFile())
+                return {};
+            paths.push_back(platform::NativePath(url.toLocalFile()));
+        }
+        return paths;
     }
 
-    std::function<int(QWidget *, QPoint)> slotAt_;
-    std::function<void(int, const QString &)> dropped_;
+    std::function<tolvane::editing::DropPlace(QWidget *, QPoint)> placeAt_;
+    tolvane::editing::MainWindow &presenter_;
 };
 
 // Qt takes a widget of a class it has no interface for as a client area,
@@ -123,7 +132,9 @@ QAccessibleInterface *FormAccessible(const QString &, QObject *object)
 TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       OpenDialog1(platform::FileDialog::Purpose::Open, DialogTypes(layout::OpenFilter)),
-      SaveDialog1(platform::FileDialog::Purpose::Save, DialogTypes(layout::SaveFilter)), image_(image)
+      SaveDialog1(platform::FileDialog::Purpose::Save, DialogTypes(layout::SaveFilter)),
+      OpenDialog2(platform::FileDialog::Purpose::Open, DialogTypes(layout::GameOpenFilter)),
+      OpenDialog3(platform::FileDialog::Purpose::Open, DialogTypes(layout::PatchOpenFilter)), presenter_(image, *this)
 {
     // Once for the program, before any screen reader can ask.
     [[maybe_unused]] static const bool framed = (QAccessible::installFactory(FormAccessible), true);
@@ -148,16 +159,8 @@ TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
     Label1 = labels[0];
     Label2 = labels[1];
 
-    const auto slotAt = [this](QWidget *widget, QPoint at) {
-        QWidget *control = widget == this ? childAt(at) : widget;
-        for (int k = 1; k <= tolvane::LevelCount; ++k)
-            for (SlotControl kind : layout::SlotControls)
-                if (control && control == Row(k).control(kind))
-                    return k;
-        return 0;
-    };
-    auto *drop =
-        new PathDrop(this, slotAt, [this](int k, const QString &path) { Handle([&] { FileDropped(k, path); }); });
+    auto *drop = new FileDrop(
+        this, [this](QWidget *widget, QPoint at) { return DropPlaceAt(widget, at); }, presenter_);
     setAcceptDrops(true);
     installEventFilter(drop);
     for (int k = 1; k <= tolvane::LevelCount; ++k) {
@@ -178,13 +181,14 @@ TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
         row.button->setEnabled(false);
         row.edit->installEventFilter(this);
         row.checkBox->installEventFilter(this);
-        connect(row.checkBox, &QCheckBox::toggled, this, [this, k] { Handle([this, k] { CheckBoxClick(k); }); });
-        connect(row.button, &QPushButton::clicked, this, [this, k] { Handle([this, k] { ButtonClick(k); }); });
+        connect(row.checkBox, &QCheckBox::toggled, this, [this, k] { CheckBoxClick(k); });
+        connect(row.button, &QPushButton::clicked, this, [this, k] { ButtonClick(k); });
     }
     Button11 =
         Placed(Button(QString::fromLatin1(layout::SaveAsCaption), this), layout::SaveAsName, layout::SaveAsPlace);
     Button11->setAccessibleDescription(QString::fromLatin1(layout::SaveAsDescription));
-    connect(Button11, &QPushButton::clicked, this, [this] { Handle([this] { Button11Click(); }); });
+    Button11->installEventFilter(this);
+    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
 
     // Down the check boxes, the path boxes, the Open buttons, then Save as.
     QWidget *previous = nullptr;
@@ -200,7 +204,7 @@ TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
 
     SaveDialog1.setFileName(QString::fromLatin1(layout::SaveFileName));
     Row(1).checkBox->setFocus();
-    LevelWindows1 = new LevelWindows(*this, image_, [this](const std::function<void()> &handler) { Handle(handler); });
+    LevelWindows1 = new LevelWindows(*this, presenter_);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -226,85 +230,125 @@ QWidget *TForm1::SlotRow::control(SlotControl kind) const
 
 tolvane::LevelSlot TForm1::Slot(int k) const
 {
-    return {Row(k).checkBox->isChecked(), platform::NativePath(Row(k).edit->text())};
+    return presenter_.Slot(k);
 }
 
 tolvane::LevelSlots TForm1::Slots() const
 {
-    tolvane::LevelSlots slots;
-    for (int k = 1; k <= tolvane::LevelCount; ++k)
-        slots[tolvane::SlotIndex(k)] = Slot(k);
-    return slots;
+    return presenter_.Slots();
 }
 
 void TForm1::CheckBoxClick(int k)
 {
-    const SlotRow &row = Row(k);
-    const bool ticked = row.checkBox->isChecked();
-    row.edit->setEnabled(ticked);
-    // A disabled path box leaves a drop to the form, which Qt would
-    // otherwise hand it, only to drop it as it drops all input to disabled
-    // controls.
-    row.edit->setAcceptDrops(ticked);
-    row.button->setEnabled(ticked);
+    presenter_.CheckBoxClick(k);
 }
 
 void TForm1::ButtonClick(int k)
 {
-    if (OpenDialog1.Execute(this))
-        Row(k).edit->setText(OpenDialog1.fileName());
-}
-
-void TForm1::FileDropped(int k, const QString &path)
-{
-    const SlotRow &row = Row(k);
-    // Ticked as a click ticks it, which enables the row through its handler.
-    if (!row.checkBox->isChecked())
-        row.checkBox->click();
-    row.edit->setText(path);
+    presenter_.ButtonClick(k);
 }
 
 void TForm1::Button11Click()
 {
-    if (SaveDialog1.Execute(this))
-        tolvane::SaveGameFile(image_, platform::NativePath(SaveDialog1.fileName()), Slots());
+    presenter_.Button11Click();
+}
+
+bool TForm1::Ticked(int k) const
+{
+    return Row(k).checkBox->isChecked();
+}
+
+std::string TForm1::PathText(int k) const
+{
+    return platform::NativePath(Row(k).edit->text());
+}
+
+void TForm1::SetPathText(int k, const std::string &path)
+{
+    Row(k).edit->setText(platform::FromNative(path));
+}
+
+void TForm1::ClickCheckBox(int k)
+{
+    Row(k).checkBox->click();
+}
+
+void TForm1::EnableRow(int k, bool enabled)
+{
+    const SlotRow &row = Row(k);
+    row.edit->setEnabled(enabled);
+    // A disabled path box leaves a drop to the form, which Qt would
+    // otherwise hand it, only to drop it as it drops all input to disabled
+    // controls.
+    row.edit->setAcceptDrops(enabled);
+    row.button->setEnabled(enabled);
+}
+
+std::optional<std::string> TForm1::AskFile(tolvane::editing::MainDialog dialog)
+{
+    using tolvane::editing::MainDialog;
+    platform::FileDialog &shown = dialog == MainDialog::LevelFile  ? OpenDialog1
+                                  : dialog == MainDialog::Output   ? SaveDialog1
+                                  : dialog == MainDialog::GameFile ? OpenDialog2
+                                                                   : OpenDialog3;
+    if (!shown.Execute(this))
+        return std::nullopt;
+    return platform::NativePath(shown.fileName());
+}
+
+void TForm1::ShowError(const std::string &text, const std::string &detail)
+{
+    platform::ShowErrorBox(this, QString::fromLatin1(layout::EditorTitle), platform::FromNative(text),
+                           platform::FromNative(detail));
+}
+
+tolvane::editing::DropPlace TForm1::DropPlaceAt(QWidget *widget, QPoint at) const
+{
+    const QWidget *control = widget == this ? childAt(at) : widget;
+    for (int k = 1; k <= tolvane::LevelCount; ++k)
+        for (SlotControl kind : layout::SlotControls)
+            if (control && control == Row(k).control(kind))
+                return {k, kind};
+    return {};
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    ShowBaseMenu(event->globalPos());
+}
+
+void TForm1::ShowBaseMenu(QPoint at)
+{
+    QMenu menu(this);
+    for (const layout::BaseMenuItem &item : layout::BaseMenu)
+        menu.addAction(QString::fromUtf8(item.caption))->setData(static_cast<int>(item.command));
+    if (const QAction *chosen = menu.exec(at))
+        presenter_.Perform(static_cast<layout::BaseCommand>(chosen->data().toInt()));
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Button11) {
+        // The system's key for a context menu beside the menu key, which
+        // Qt leaves to the window on this system.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() != QEvent::KeyPress || key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
+            return false;
+        ShowBaseMenu(Button11->mapToGlobal(Button11->rect().center()));
+        return true;
+    }
     if (event->type() != QEvent::ToolTip)
         return false;
     for (int k = 1; k <= tolvane::LevelCount; ++k) {
         const SlotRow &row = Row(k);
         if (watched != row.checkBox && watched != row.edit)
             continue;
-        QString text;
-        try {
-            text = SlotToolTip(tolvane::PreviewSlot(image_, k, Slot(k)));
-        } catch (const std::exception &error) {
-            // As in Handle, nothing may pass through Qt's frames; a tooltip
-            // is no place for an error box.
-            text = QString::fromLocal8Bit(error.what());
-        }
         QRect place;
         for (SlotControl control : layout::SlotControls)
             place |= QRect(row.control(control)->mapToGlobal(QPoint(0, 0)), row.control(control)->size());
-        ShowSlotToolTip(text, static_cast<QWidget *>(watched), static_cast<QHelpEvent *>(event)->globalPos(), place);
+        ShowSlotToolTip(SlotToolTip(presenter_.Preview(k)), static_cast<QWidget *>(watched),
+                        static_cast<QHelpEvent *>(event)->globalPos(), place);
         return true;
     }
     return false;
-}
-
-void TForm1::Handle(const std::function<void()> &handler)
-{
-    const QString title = QString::fromLatin1(layout::EditorTitle);
-    try {
-        handler();
-    } catch (const platform::InOutError &error) {
-        const tolvane::FailureReport report = tolvane::DescribeFailure(error);
-        platform::ShowErrorBox(this, title, platform::FromNative(report.text),
-                               platform::FromNative(tolvane::ErrorBoxDetail(report)));
-    } catch (const std::exception &error) {
-        platform::ShowErrorBox(this, title, QString::fromLocal8Bit(error.what()), {});
-    }
 }
