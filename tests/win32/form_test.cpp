@@ -226,10 +226,11 @@ TEST_F(FormTest, AFileDroppedOnAnyControlOfARowLandsInItsSlotAndTicksIt)
     EXPECT_EQ(TextOf(Edit(3)), L"");
     EXPECT_EQ(TextOf(Edit(5)), L"");
 
-    // Two files are no path for a slot, and no place outside the rows takes one.
-    dropOn(Edit(9), file + L'\0' + other);
-    dropOn(form.Label2, file);
-    dropOn(form.Button11, file);
+    // Two files off a path box are no path for a slot, and no place outside
+    // the rows takes two.
+    dropOn(form.Row(9).checkBox, file + L'\0' + other);
+    dropOn(form.Label2, file + L'\0' + other);
+    dropOn(form.Button11, file + L'\0' + other);
     EXPECT_FALSE(checked(9));
     EXPECT_EQ(TextOf(Edit(9)), L"");
 }

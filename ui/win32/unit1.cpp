@@ -1,11 +1,8 @@
 #include "ui/win32/unit1.h"
 
-#include "game/game_writer.h"
-#include "game/messages.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/error_box.h"
 #include "platform/win32/unicode.h"
-#include "ui/slot_preview.h"
 #include "ui/win32/control_ids.h"
 
 #include <commctrl.h>
@@ -15,6 +12,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,7 +98,9 @@ LRESULT CALLBACK DropProc(HWND control, UINT message, WPARAM wParam, LPARAM lPar
 
 TForm1::TForm1(platform::Application &application, tolvane::GameImage &image)
     : OpenDialog1(platform::FileDialog::Purpose::Open, DialogTypes(layout::OpenFilter)),
-      SaveDialog1(platform::FileDialog::Purpose::Save, DialogTypes(layout::SaveFilter)), image_(image)
+      SaveDialog1(platform::FileDialog::Purpose::Save, DialogTypes(layout::SaveFilter)),
+      OpenDialog2(platform::FileDialog::Purpose::Open, DialogTypes(layout::GameOpenFilter)),
+      OpenDialog3(platform::FileDialog::Purpose::Open, DialogTypes(layout::PatchOpenFilter)), presenter_(image, *this)
 {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -197,59 +198,82 @@ HWND TForm1::SlotRow::control(SlotControl kind) const
 
 tolvane::LevelSlot TForm1::Slot(int k) const
 {
-    return {::SendMessageW(Row(k).checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED, platform::ToUtf8(TextOf(Row(k).edit))};
+    return presenter_.Slot(k);
 }
 
 tolvane::LevelSlots TForm1::Slots() const
 {
-    tolvane::LevelSlots slots;
-    for (int k = 1; k <= tolvane::LevelCount; ++k)
-        slots[tolvane::SlotIndex(k)] = Slot(k);
-    return slots;
+    return presenter_.Slots();
 }
 
 void TForm1::CheckBoxClick(int k)
 {
-    const SlotRow &row = Row(k);
-    const bool ticked = ::SendMessageW(row.checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    ::EnableWindow(row.edit, ticked);
-    ::EnableWindow(row.button, ticked);
+    presenter_.CheckBoxClick(k);
 }
 
 void TForm1::ButtonClick(int k)
 {
-    if (OpenDialog1.Execute(form_))
-        ::SetWindowTextW(Row(k).edit, OpenDialog1.fileName().c_str());
+    presenter_.ButtonClick(k);
 }
 
 void TForm1::Button11Click()
 {
-    if (SaveDialog1.Execute(form_))
-        tolvane::SaveGameFile(image_, platform::ToUtf8(SaveDialog1.fileName()), Slots());
+    presenter_.Button11Click();
 }
 
-void TForm1::Handle(const std::function<void()> &handler)
+bool TForm1::Ticked(int k) const
 {
-    try {
-        handler();
-    } catch (const platform::InOutError &error) {
-        const tolvane::FailureReport report = tolvane::DescribeFailure(error);
-        platform::ShowErrorBox(form_, layout::EditorTitle, report.text, tolvane::ErrorBoxDetail(report));
-    } catch (const std::exception &error) {
-        platform::ShowErrorBox(form_, layout::EditorTitle, error.what(), {});
-    }
+    return ::SendMessageW(Row(k).checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::string TForm1::PathText(int k) const
+{
+    return platform::ToUtf8(TextOf(Row(k).edit));
+}
+
+void TForm1::SetPathText(int k, const std::string &path)
+{
+    ::SetWindowTextW(Row(k).edit, Wide(path).c_str());
+}
+
+void TForm1::ClickCheckBox(int k)
+{
+    ::SendMessageW(Row(k).checkBox, BM_CLICK, 0, 0);
+}
+
+void TForm1::EnableRow(int k, bool enabled)
+{
+    ::EnableWindow(Row(k).edit, enabled);
+    ::EnableWindow(Row(k).button, enabled);
+}
+
+std::optional<std::string> TForm1::AskFile(tolvane::editing::MainDialog dialog)
+{
+    using tolvane::editing::MainDialog;
+    platform::FileDialog &shown = dialog == MainDialog::LevelFile  ? OpenDialog1
+                                  : dialog == MainDialog::Output   ? SaveDialog1
+                                  : dialog == MainDialog::GameFile ? OpenDialog2
+                                                                   : OpenDialog3;
+    if (!shown.Execute(form_))
+        return std::nullopt;
+    return platform::ToUtf8(shown.fileName());
+}
+
+void TForm1::ShowError(const std::string &text, const std::string &detail)
+{
+    platform::ShowErrorBox(form_, layout::EditorTitle, text, detail);
 }
 
 void TForm1::Command(int id)
 {
     for (int k = 1; k <= tolvane::LevelCount; ++k) {
         if (id == win32::ControlId(SlotControl::CheckBox, k))
-            Handle([this, k] { CheckBoxClick(k); });
+            CheckBoxClick(k);
         else if (id == win32::ControlId(SlotControl::Button, k))
-            Handle([this, k] { ButtonClick(k); });
+            ButtonClick(k);
     }
     if (id == win32::SaveAsId)
-        Handle([this] { Button11Click(); });
+        Button11Click();
 }
 
 void TForm1::Scale(UINT dpi)
@@ -364,14 +388,7 @@ void TForm1::OpenTip(HWND control)
     for (int k = 1; k <= tolvane::LevelCount; ++k) {
         if (control != Row(k).checkBox && control != Row(k).edit)
             continue;
-        tolvane::SlotPreview preview;
-        try {
-            preview = tolvane::PreviewSlot(image_, k, Slot(k));
-        } catch (const std::exception &error) {
-            // As in Handle, nothing may pass through the system's frames; a
-            // tooltip is no place for an error box.
-            preview = {{}, {}, std::nullopt, {error.what()}};
-        }
+        const tolvane::SlotPreview preview = presenter_.Preview(k);
         LOGFONTW font{};
         ::GetObjectW(font_, sizeof font, &font);
         const RECT work = WorkArea(::MonitorFromWindow(form_, MONITOR_DEFAULTTONEAREST));
@@ -420,21 +437,47 @@ void TForm1::Dropped(HDROP drop, HWND control)
         ::DragQueryPoint(drop, &at);
         control = ::ChildWindowFromPointEx(form_, at, CWP_SKIPINVISIBLE);
     }
-    int k = 0;
-    for (int slot = 1; slot <= tolvane::LevelCount; ++slot)
+    tolvane::editing::DropPlace place;
+    for (int k = 1; k <= tolvane::LevelCount; ++k)
         for (SlotControl kind : layout::SlotControls)
-            if (control == Row(slot).control(kind))
-                k = slot;
-    // One file, onto a slot's row: an unticked slot is ticked as a click
-    // ticks it, which enables the row through its handler.
-    if (k != 0 && ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
-        std::wstring path(::DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
-        path.resize(::DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
-        if (!Slot(k).selected)
-            ::SendMessageW(Row(k).checkBox, BM_CLICK, 0, 0);
-        ::SetWindowTextW(Row(k).edit, path.c_str());
+            if (control == Row(k).control(kind))
+                place = {k, kind};
+    std::vector<std::string> paths(::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0));
+    for (UINT i = 0; i < paths.size(); ++i) {
+        std::wstring path(::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        path.resize(::DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+        paths[i] = platform::ToUtf8(path);
     }
+    // Let go of before the drop's error box, if it has one, holds the window.
     ::DragFinish(drop);
+    presenter_.Dropped(place, std::move(paths));
+}
+
+bool TForm1::ShowBaseMenu(HWND control, LPARAM at)
+{
+    // From the keys, the point is -1, -1.
+    const bool fromKeys = at == -1;
+    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (control == form_ && !fromKeys)
+        control = ControlAt(point);
+    for (int k = 1; k <= tolvane::LevelCount; ++k)
+        for (SlotControl kind : layout::SlotControls)
+            if (control == Row(k).control(kind))
+                return false;
+    if (fromKeys) {
+        RECT place{};
+        ::GetWindowRect(control, &place);
+        point = {place.left, control == form_ ? place.top : place.bottom};
+    }
+    HMENU menu = ::CreatePopupMenu();
+    for (std::size_t i = 0; i < std::size(layout::BaseMenu); ++i)
+        ::AppendMenuW(menu, MF_STRING, i + 1, Wide(layout::BaseMenu[i].caption).c_str());
+    const auto chosen = static_cast<std::size_t>(
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0, form_, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen > 0)
+        presenter_.Perform(layout::BaseMenu[chosen - 1].command);
+    return true;
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -504,6 +547,10 @@ LRESULT TForm1::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DROPFILES:
         Dropped(reinterpret_cast<HDROP>(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
+    case WM_CONTEXTMENU:
+        if (ShowBaseMenu(reinterpret_cast<HWND>(wParam), lParam))
+            return 0;
+        return ::DefWindowProcW(window, message, wParam, lParam);
     case WM_DPICHANGED: {
         const RECT &suggested = *reinterpret_cast<const RECT *>(lParam);
         ::SetWindowPos(form_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/main_window.h"
 #include "game/game_image.h"
 #include "game/types.h"
 #include "platform/win32/application.h"
@@ -12,18 +13,21 @@
 #include <shellapi.h>
 
 #include <array>
-#include <functional>
 #include <optional>
+#include <string>
 
 // The editor's one window, on the Win32 API: a tool window with ten level
 // slots, each a check box that selects it, a path box for its level file and
 // an Open button, and Save as, laid out as ui/window_layout.h says and
 // scaled by its monitor's pixels per inch. Resting the pointer on a slot's
-// check box or path box shows the level that the slot would place.
-class TForm1 {
+// check box or path box shows the level that the slot would place. What it
+// does is its presenter's (editing/main_window.h); this holds the controls
+// and hands it their messages.
+class TForm1 final : private tolvane::editing::MainWindowHost {
 public:
     // Makes the window, owned by application's, at its place, hidden; saves
-    // write image, which the window changes only through saves.
+    // write image, which the window changes only through saves and the base
+    // commands of its context menu.
     TForm1(platform::Application &application, tolvane::GameImage &image);
     ~TForm1();
     TForm1(const TForm1 &) = delete;
@@ -40,10 +44,12 @@ public:
     tolvane::LevelSlot Slot(int k) const;
 
     // The handlers of the layout's controls; those of the slots are written
-    // once, for slot k. What they throw is shown in the error box.
+    // once, for slot k. A failure is shown in the error box.
     void CheckBoxClick(int k);
     void ButtonClick(int k);
     void Button11Click();
+
+    tolvane::editing::MainWindow &Presenter() { return presenter_; }
 
     struct SlotRow {
         HWND checkBox;
@@ -59,15 +65,27 @@ public:
     HWND Button11 = nullptr;
     platform::FileDialog OpenDialog1;
     platform::FileDialog SaveDialog1;
+    // The open dialogs of the context menu's game file and patch.
+    platform::FileDialog OpenDialog2;
+    platform::FileDialog OpenDialog3;
 
 private:
+    bool Ticked(int k) const override;
+    std::string PathText(int k) const override;
+    void SetPathText(int k, const std::string &path) override;
+    void ClickCheckBox(int k) override;
+    void EnableRow(int k, bool enabled) override;
+    std::optional<std::string> AskFile(tolvane::editing::MainDialog dialog) override;
+    void ShowError(const std::string &text, const std::string &detail) override;
+
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Command(int id);
-    // Runs a handler from the window procedure. An exception may not pass
-    // through the system's frames, so one that leaves handler stops here, in
-    // the error box, and the window goes on.
-    void Handle(const std::function<void()> &handler);
+    // The menu of the game to start from, for a context menu asked of
+    // control (of the form, for a disabled control at the point) at a point
+    // of the screen, or from the keys: on the form's free area, its labels
+    // and Save as. Returns false for a control of a row.
+    bool ShowBaseMenu(HWND control, LPARAM at);
     // Places the controls and sets their font for dpi pixels per inch.
     void Scale(UINT dpi);
     void AddTooltip(HWND control);
@@ -82,7 +100,7 @@ private:
     // Files dropped onto control, or onto the form where control is null.
     void Dropped(HDROP drop, HWND control);
 
-    tolvane::GameImage &image_;
+    tolvane::editing::MainWindow presenter_;
     HWND form_ = nullptr;
     HWND tooltip_ = nullptr;
     HFONT font_ = nullptr;
