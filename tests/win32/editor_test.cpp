@@ -491,6 +491,80 @@ TEST_F(EditorTest, ClosingEndsTheProgramWithZeroAskingNothing)
     EXPECT_EQ(editor.Wait(), 0U);
 }
 
+// The context menu of the form's free area, its labels and Save as, asked
+// for at a point of the screen, or from the keys where at is -1, -1 and
+// control has the focus; its item with the accelerator key is chosen, and
+// the file dialog that it shows is returned. (Wine keeps a menu's items in
+// its own process, where another cannot read them.)
+Modal ChooseFromBaseMenu(HWND form, DWORD editorId, HWND control, LPARAM at, WPARAM key)
+{
+    ::PostMessageW(form, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), at);
+    const HWND menu = WaitForWindow(editorId, L"#32768");
+    if (!menu) {
+        ADD_FAILURE() << "no context menu";
+        return Modal(nullptr);
+    }
+    Press(menu, key);
+    return Modal(key == 'B' ? nullptr : WaitForWindow(editorId, DialogClass, form));
+}
+
+TEST_F(EditorTest, TheFreeAreasMenuStartsFromAGameFileAndAppliesAPatchAsTolvaneBuildDoes)
+{
+    const std::wstring level = Level(L"level.txt");
+    const std::wstring castle = dir / L"castle.fxe";
+    const std::wstring patch = dir / L"a.bps";
+    ASSERT_EQ(RunProgram(BuildProgram, {L"-l", L"5=" + level, L"-o", castle}).exitCode, 0U);
+    ASSERT_EQ(RunProgram(BuildProgram, {L"--from", castle, L"-l", L"6=" + level, L"-p", patch}).exitCode, 0U);
+    const auto saveAs = [this](const std::wstring &output) {
+        const Modal save = ClickForModal(::GetDlgItem(form, SaveAsId));
+        ASSERT_NE(save.window(), nullptr);
+        EXPECT_TRUE(save.Confirm(output));
+        Settle();
+    };
+    RECT frame{};
+    ::GetWindowRect(form, &frame);
+
+    // A right click on the free area beside the labels.
+    const Modal game = ChooseFromBaseMenu(form, editor.id(), form, MAKELPARAM(frame.left + 250, frame.top + 30), 'S');
+    ASSERT_NE(game.window(), nullptr);
+    EXPECT_EQ(ItemsOf(game.Item(FileTypeList)), (std::vector<std::wstring>{L"*.fxe", L"*.*"}));
+    EXPECT_TRUE(game.Confirm(castle));
+    Settle();
+    EXPECT_EQ(TextOf(form), L"Tolvane Editor");
+    saveAs(dir / L"started.fxe");
+    EXPECT_EQ(ReadFile(dir / L"started.fxe"), ReadFile(castle));
+
+    // From the keys, on Save as.
+    const Modal patchDialog = ChooseFromBaseMenu(form, editor.id(), ::GetDlgItem(form, SaveAsId), -1, 'A');
+    ASSERT_NE(patchDialog.window(), nullptr);
+    EXPECT_EQ(ItemsOf(patchDialog.Item(FileTypeList)),
+              (std::vector<std::wstring>{L"*.bps;*.ips", L"*.bps", L"*.ips", L"*.*"}));
+    EXPECT_TRUE(patchDialog.Confirm(patch));
+    Settle();
+    saveAs(dir / L"patched.fxe");
+    const Outcome built = RunProgram(BuildProgram, {L"--from", castle, L"--apply", patch, L"-o", dir / L"built.fxe"});
+    ASSERT_EQ(built.exitCode, 0U) << built.err;
+    EXPECT_EQ(ReadFile(dir / L"patched.fxe"), ReadFile(dir / L"built.fxe"));
+
+    // A patch as a game file fails, and changes nothing.
+    const Modal wrong = ChooseFromBaseMenu(form, editor.id(), ::GetDlgItem(form, LabelId(1)), -1, 'S');
+    ASSERT_NE(wrong.window(), nullptr);
+    EXPECT_TRUE(wrong.Confirm(patch));
+    const Modal failed(WaitForWindow(editor.id(), DialogClass, form));
+    ASSERT_NE(failed.window(), nullptr);
+    EXPECT_EQ(TextOf(failed.window()), L"Tolvane Editor");
+    EXPECT_TRUE(failed.Click(IDOK));
+    Settle();
+    saveAs(dir / L"still.fxe");
+    EXPECT_EQ(ReadFile(dir / L"still.fxe"), ReadFile(dir / L"built.fxe"));
+
+    ChooseFromBaseMenu(form, editor.id(), form, MAKELPARAM(frame.left + 250, frame.top + 30), 'B');
+    Settle();
+    saveAs(dir / L"built-in.fxe");
+    ASSERT_EQ(RunProgram(BuildProgram, {L"-o", dir / L"template.fxe"}).exitCode, 0U);
+    EXPECT_EQ(ReadFile(dir / L"built-in.fxe"), ReadFile(dir / L"template.fxe"));
+}
+
 // Wine plays Windows 7 to the editor while this is in scope, as
 // "winecfg -v win7" would to every program, through its registry.
 class AsWindows7 {

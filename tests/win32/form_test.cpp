@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // TForm1 made in the test's own process, for what another process cannot
@@ -233,6 +234,79 @@ TEST_F(FormTest, AFileDroppedOnAnyControlOfARowLandsInItsSlotAndTicksIt)
     dropOn(form.Button11, file + L'\0' + other);
     EXPECT_FALSE(checked(9));
     EXPECT_EQ(TextOf(Edit(9)), L"");
+}
+
+TEST_F(FormTest, SeveralFilesOnAPathBoxFillItsSlotAndTheNextOrSayThatTheyDoNotFit)
+{
+    const auto onForm = [this](HWND control) {
+        RECT place{};
+        ::GetWindowRect(control, &place);
+        POINT at{place.left + 3, place.top + 3};
+        ::ScreenToClient(form.Handle(), &at);
+        return at;
+    };
+    const std::wstring one = dir / L"level1.txt";
+    const std::wstring two = dir / L"Level2.txt";
+    const std::wstring ten = dir / L"level10.txt";
+    // Slot 8's path box is disabled: the system hands the drop to the form.
+    Drop(form.Handle(), ten + L'\0' + one + L'\0' + two, onForm(Edit(8)));
+    const std::wstring inOrder[] = {one, two, ten};
+    for (int k = 8; k <= LevelCount; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(::SendMessageW(form.Row(k).checkBox, BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_TRUE(::IsWindowEnabled(Edit(k)));
+        EXPECT_EQ(TextOf(Edit(k)), inOrder[k - 8]);
+    }
+
+    // The error box is modal in this thread; another reads and closes it.
+    // The quit that the form of an earlier test posted as it closed would
+    // end the box's loop at once.
+    MSG quit{};
+    while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    std::wstring said;
+    std::thread reader([this, &said] {
+        HWND box = WaitForWindow(::GetCurrentProcessId(), L"#32770", form.Handle());
+        if (!box)
+            return;
+        WaitUntil([box, &said] {
+            said.clear();
+            for (HWND child : ChildrenOf(box))
+                if (ClassOf(child) == L"Static")
+                    said += TextOf(child);
+            return !said.empty();
+        });
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    Drop(Edit(9), ten + L'\0' + one + L'\0' + two);
+    reader.join();
+    EXPECT_EQ(said, L"3 level files do not fit from level 09 on.\n\nLevels 09 to 10 take 2 files; drop fewer, or "
+                    L"drop them on an earlier level. Nothing was changed.");
+    EXPECT_EQ(TextOf(Edit(9)), two);
+    EXPECT_EQ(TextOf(Edit(10)), ten);
+}
+
+TEST_F(FormTest, AGameFileOrAPatchDroppedOffThePathBoxesIsTheBaseOfTheTooltipsAndSaves)
+{
+    const std::wstring build = HostPath(TOLVANE_BUILD_EXE);
+    const std::wstring level = dir / L"level.txt";
+    WriteFile(level, LevelText(TestGrid()));
+    const std::wstring castle = dir / L"castle.fxe";
+    const std::wstring patch = dir / L"a.ips";
+    ASSERT_EQ(RunProgram(build, {L"-l", L"5=" + level, L"-o", castle}).exitCode, 0U);
+    ASSERT_EQ(RunProgram(build, {L"--from", castle, L"-l", L"6=" + level, L"-p", patch}).exitCode, 0U);
+    ASSERT_EQ(RunProgram(build, {L"--from", castle, L"--apply", patch, L"-o", dir / L"built.fxe"}).exitCode, 0U);
+
+    Drop(form.Handle(), castle);
+    EXPECT_EQ(image.Bytes(), ReadFile(castle));
+    EXPECT_EQ(Hover(Edit(4)).text, L"Level 04\r\nThe level in castle.fxe");
+    // On a check box, which a level file would tick.
+    Drop(form.Row(2).checkBox, patch);
+    EXPECT_EQ(::SendMessageW(form.Row(2).checkBox, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(image.Bytes(), ReadFile(dir / L"built.fxe"));
+    const ShownTip tip = Hover(Edit(6));
+    EXPECT_EQ(tip.text, L"Level 06\r\nThe level in castle.fxe after a.ips");
+    EXPECT_TRUE(Shows(tip.pixels, LevelPicture(TestGrid()), 1));
 }
 
 TEST_F(FormTest, HoveringASlotShowsThePictureOfItsLevel)
