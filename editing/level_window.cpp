@@ -1,7 +1,7 @@
 #include "editing/level_window.h"
 
 #include "game/level_check.h"
-#include "game/level_text.h"
+#include "game/level_export.h"
 #include "game/messages.h"
 #include "ui/slot_preview.h"
 
@@ -11,7 +11,7 @@ namespace tolvane::editing {
 
 LevelWindow::LevelWindow(int k, LevelOpening opening, LevelWindowHost &host)
     : k_(k), path_(std::move(opening.path)), offered_(path_.empty() ? layout::LevelFileName(k) : path_),
-      notes_(std::move(opening.notes)), editor_(opening.grid), host_(host)
+      exportOffered_(layout::LevelFileName(k)), notes_(std::move(opening.notes)), editor_(opening.grid), host_(host)
 {
 }
 
@@ -38,6 +38,9 @@ void LevelWindow::Perform(LevelCommand command)
         break;
     case LevelCommand::SaveAs:
         SaveAs();
+        break;
+    case LevelCommand::Export:
+        Export();
         break;
     case LevelCommand::Load:
         Load();
@@ -69,14 +72,23 @@ void LevelWindow::Perform(LevelCommand command)
     }
 }
 
-bool LevelWindow::SaveTo(const std::string &path)
+bool LevelWindow::WriteTo(const std::string &path)
 {
     try {
-        SaveLevelFile(path, editor_.Grid(), k_, k_);
+        ExportLevelFile(editor_.Grid(), k_, path, k_);
     } catch (const platform::InOutError &error) {
         ShowFailure(error);
         return false;
     }
+    return true;
+}
+
+bool LevelWindow::SaveTo(const std::string &path)
+{
+    // A map or a picture is for other programs; as the level's file it would
+    // fail every save of the game file that read it.
+    if (!WriteTo(path) || !ReadsBackAsLevel(path))
+        return false;
     editor_.MarkSaved();
     if (path != path_) {
         path_ = path;
@@ -98,6 +110,15 @@ bool LevelWindow::SaveAs()
         return false;
     offered_ = *chosen;
     return SaveTo(*chosen);
+}
+
+void LevelWindow::Export()
+{
+    const auto chosen = host_.AskSavePath(exportOffered_);
+    if (!chosen)
+        return;
+    exportOffered_ = *chosen;
+    WriteTo(*chosen);
 }
 
 void LevelWindow::Load()

@@ -68,13 +68,20 @@ public:
     bool KeyDown(const KeyPress &press);
     void Perform(LevelCommand command);
 
-    // Writes the level text (SaveLevelFile) to the level's file, or, for an
-    // untitled level, as SaveAs() does. Returns whether it was saved.
+    // Writes the level to the level's file, or, for an untitled level, as
+    // SaveAs() does, in the format of the file's ending (ExportLevelFile).
+    // Returns whether it was saved.
     bool Save();
     // Asks for a file, offering the one last chosen, at first the level's
     // own or layout::LevelFileName, and saves to it; the level is then that
-    // file's.
+    // file's. A Tiled map or a picture, which no level reader reads back, is
+    // written as Export() writes it, and the level stays as it was.
     bool SaveAs();
+    // Asks for a file, offering the one last exported to, at first
+    // layout::LevelFileName, and writes the level there in the format of its
+    // ending; the level's own file, its changed state and the main window's
+    // slot stay as they are.
+    void Export();
     // Asks for a level file and puts its grid, read as a save reads it, in
     // place of the level as one undo step; the level still saves to its own.
     void Load();
@@ -86,11 +93,14 @@ public:
 
 private:
     bool SaveTo(const std::string &path);
+    // Writes the level in the format of path's ending; a failure is shown.
+    bool WriteTo(const std::string &path);
     void ShowFailure(const platform::InOutError &error);
 
     int k_;
     std::string path_;
     std::string offered_;
+    std::string exportOffered_;
     std::vector<std::string> notes_;
     LevelEditor editor_;
     LevelWindowHost &host_;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tolvane {
 
@@ -56,17 +57,24 @@ private:
 };
 
 // Runs operation, whose failures are those of a file with the given role,
-// and throws each as a FileError of that role.
+// read or written for slot if one is given, and throws each as a FileError
+// of that role and slot.
 template <class Operation>
-auto WithRole(FileRole role, Operation &&operation) -> decltype(operation())
+auto WithRole(FileRole role, std::optional<int> slot, Operation &&operation) -> decltype(operation())
 {
     try {
         return operation();
     } catch (const FileError &) {
         throw;
     } catch (const platform::InOutError &failure) {
-        throw FileError(failure, role);
+        throw FileError(failure, role, slot);
     }
+}
+
+template <class Operation>
+auto WithRole(FileRole role, Operation &&operation) -> decltype(operation())
+{
+    return WithRole(role, std::nullopt, std::forward<Operation>(operation));
 }
 
 } // namespace tolvane

@@ -57,10 +57,16 @@ std::vector<ExportedFile> LevelExport(const LevelGrid &grid, int k, const std::s
     return {{path, BytesOf(LevelText(grid, k))}};
 }
 
-void ExportLevelFile(const LevelGrid &grid, int k, const std::string &path)
+bool ReadsBackAsLevel(std::string_view path)
+{
+    const LevelFormat format = LevelFormatFor(path);
+    return format == LevelFormat::LevelText || format == LevelFormat::Csv;
+}
+
+void ExportLevelFile(const LevelGrid &grid, int k, const std::string &path, std::optional<int> slot)
 {
     const std::vector<ExportedFile> files = LevelExport(grid, k, path);
-    WithRole(FileRole::LevelFile, [&] {
+    WithRole(FileRole::LevelFile, slot, [&] {
         std::vector<std::unique_ptr<platform::SaveFile>> saves;
         saves.reserve(files.size());
         for (const ExportedFile &file : files)

@@ -6,6 +6,7 @@
 #include "game/types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,12 @@ std::vector<ExportedFile> LevelExport(const LevelGrid &grid, int k, const std::s
 
 // Writes the files of LevelExport. Each is looked at before any is written,
 // and each replaces an old file only once all of them are written (see
-// platform::SaveFile). Throws the FileError, of a level file, of the first
-// failure.
-void ExportLevelFile(const LevelGrid &grid, int k, const std::string &path);
+// platform::SaveFile). Throws the FileError, of a level file written for
+// slot if one is given, of the first failure.
+void ExportLevelFile(const LevelGrid &grid, int k, const std::string &path, std::optional<int> slot = std::nullopt);
+
+// Whether the level readers read a file that export wrote to path back as
+// the level: a level text or CSV, not a Tiled map or a picture.
+bool ReadsBackAsLevel(std::string_view path);
 
 } // namespace tolvane

@@ -167,9 +167,10 @@ inline constexpr char SaveAnswer[] = "Save";
 inline constexpr char DontSaveAnswer[] = "Don't save";
 inline constexpr char CancelAnswer[] = "Cancel";
 
-// The level window's save dialog, for Save of an untitled level and for
-// Save as: filter as OpenFilter, and "level03.txt" offered for slot 3.
-inline constexpr char LevelSaveFilter[] = "*.txt|*.txt|*.*|*.*";
+// The level window's save dialog, for Save of an untitled level, Save as and
+// Export: a type for each format that a level is exported in by the ending
+// of its name (LevelFormatFor), and "level03.txt" offered for slot 3.
+inline constexpr char LevelSaveFilter[] = "*.txt|*.txt|*.csv|*.csv|*.tmx|*.tmx|*.png|*.png|*.*|*.*";
 std::string LevelFileName(int k);
 // The open dialog of Ctrl+O, which loads another level file's grid.
 inline constexpr const char *LevelOpenFilter = OpenFilter;
@@ -195,7 +196,7 @@ std::string ToolCaption(const ToolButton &button);
 
 // The commands of the level window that its keys give, with the text a menu
 // would show for each.
-enum class LevelCommand { Save, SaveAs, Load, Close, Undo, Redo, Cut, Copy, Paste, Delete, SelectAll };
+enum class LevelCommand { Save, SaveAs, Export, Load, Close, Undo, Redo, Cut, Copy, Paste, Delete, SelectAll };
 struct CommandKey {
     LevelCommand command;
     // The key: an upper-case letter, or 0 for Delete.
@@ -210,6 +211,7 @@ struct CommandKey {
 inline constexpr CommandKey CommandKeys[] = {
     {LevelCommand::Save, 'S', false, "&Save", "Ctrl+S"},
     {LevelCommand::SaveAs, 'S', true, "Save &as…", "Ctrl+Shift+S"},
+    {LevelCommand::Export, 'E', false, "&Export…", "Ctrl+E"},
     {LevelCommand::Load, 'O', false, "&Load a level file…", "Ctrl+O"},
     {LevelCommand::Close, 'W', false, "&Close", "Ctrl+W"},
     {LevelCommand::Undo, 'Z', false, "&Undo", "Ctrl+Z"},
@@ -229,8 +231,8 @@ const CommandKey &CommandKeyOf(LevelCommand command);
 std::string MenuItemText(LevelCommand command);
 
 // The level window's menus, each with its commands in order.
-inline constexpr LevelCommand FileCommands[] = {LevelCommand::Save, LevelCommand::SaveAs, LevelCommand::Load,
-                                                LevelCommand::Close};
+inline constexpr LevelCommand FileCommands[] = {LevelCommand::Save, LevelCommand::SaveAs, LevelCommand::Export,
+                                                LevelCommand::Load, LevelCommand::Close};
 inline constexpr LevelCommand EditCommands[] = {LevelCommand::Undo,     LevelCommand::Redo,  LevelCommand::Cut,
                                                 LevelCommand::Copy,     LevelCommand::Paste, LevelCommand::Delete,
                                                 LevelCommand::SelectAll};

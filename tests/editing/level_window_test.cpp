@@ -1,6 +1,7 @@
 #include "editing/level_window.h"
 
 #include "game/file_error.h"
+#include "game/level_export.h"
 #include "game/level_reader.h"
 #include "game/level_text.h"
 #include "platform/io/fault_injection.h"
@@ -289,6 +290,96 @@ TEST_P(CloseTest, AsksWhenChanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CloseTest, testing::ValuesIn(CloseCases), test::CaseName());
+
+// The bytes of every file that exporting grid as level k to path writes.
+std::vector<std::pair<std::string, test::Bytes>> ExportedBytes(const LevelGrid &grid, int k, const std::string &path)
+{
+    std::vector<std::pair<std::string, test::Bytes>> files;
+    for (const ExportedFile &file : LevelExport(grid, k, path))
+        files.emplace_back(file.path, file.bytes);
+    return files;
+}
+
+std::vector<std::pair<std::string, test::Bytes>>
+WrittenBytes(const std::vector<std::pair<std::string, test::Bytes>> &of)
+{
+    std::vector<std::pair<std::string, test::Bytes>> files;
+    for (const auto &[path, bytes] : of)
+        files.emplace_back(path, test::ReadFile(path));
+    return files;
+}
+
+TEST_F(LevelWindowTest, SaveAsWritesTheFormatOfTheEndingAndOnlyALevelFileBecomesTheLevels)
+{
+    const struct {
+        const char *name;
+        bool level;
+    } cases[] = {{"castle.csv", true}, {"castle.tmx", false}, {"castle.png", false}, {"castle", true}};
+    for (const auto &[name, level] : cases) {
+        SCOPED_TRACE(name);
+        Host answers;
+        LevelWindow window(3, {LevelGrid{}, {}, {}}, answers);
+        Type(window, "39,2,");
+        answers.savePath = dir / name;
+        EXPECT_EQ(window.SaveAs(), level);
+        const auto expected = ExportedBytes(window.Editor().Grid(), 3, dir / name);
+        EXPECT_EQ(WrittenBytes(expected), expected);
+        EXPECT_EQ(window.Path(), level ? dir / name : "");
+        EXPECT_EQ(window.Editor().Changed(), !level);
+        EXPECT_EQ(answers.saved, level ? std::vector<std::string>{dir / name} : std::vector<std::string>{});
+        if (level) {
+            EXPECT_EQ(ReadLevelFile(dir / name), window.Editor().Grid());
+        }
+        // The dialog offers the name last chosen, whatever its type.
+        answers.savePath.reset();
+        window.SaveAs();
+        EXPECT_EQ(answers.offered.back(), dir / name);
+        EXPECT_EQ(answers.errors, (std::vector<std::pair<std::string, std::string>>{}));
+    }
+}
+
+TEST_F(LevelWindowTest, ExportWritesACopyAndLeavesTheLevelAndItsSlot)
+{
+    const std::string own = dir / "own.txt";
+    LevelWindow window(5, {LevelGrid{}, own, {}}, host);
+    Type(window, "7,");
+    window.TakeDirty();
+    window.KeyDown(Ctrl('E'));
+    EXPECT_EQ(host.offered, std::vector<std::string>{"level05.txt"});
+    EXPECT_TRUE(dir.Names().empty());
+
+    host.savePath = dir / "shared.tmx";
+    window.Perform(LevelCommand::Export);
+    const auto expected = ExportedBytes(window.Editor().Grid(), 5, dir / "shared.tmx");
+    ASSERT_EQ(expected.size(), 3U);
+    EXPECT_EQ(WrittenBytes(expected), expected);
+    host.savePath = dir / "copy.csv";
+    window.Perform(LevelCommand::Export);
+    EXPECT_EQ(host.offered.back(), dir / "shared.tmx");
+    EXPECT_EQ(ReadLevelFile(dir / "copy.csv"), window.Editor().Grid());
+    EXPECT_EQ(window.Path(), own);
+    EXPECT_TRUE(window.Editor().Changed());
+    EXPECT_TRUE(host.saved.empty());
+    EXPECT_FALSE(window.TakeDirty().caption);
+
+    // One that fails shows the error box, as a save does.
+    host.savePath = dir / "nowhere/level.png";
+    window.Perform(LevelCommand::Export);
+    ASSERT_EQ(host.errors.size(), 1U);
+    EXPECT_EQ(host.errors[0].first, "Invalid file name.");
+    EXPECT_TRUE(host.errors[0].second.starts_with("Level file for level 05:\n" + dir / "nowhere/level.png"));
+}
+
+TEST_F(LevelWindowTest, AChangedLevelSavedAsAPictureOnClosingStaysOpen)
+{
+    LevelWindow window(2, {LevelGrid{}, {}, {}}, host);
+    Type(window, "1,");
+    host.answer = CloseAnswer::Save;
+    host.savePath = dir / "level.png";
+    EXPECT_FALSE(window.MayClose());
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"level.png"});
+    EXPECT_TRUE(window.Editor().Changed());
+}
 
 TEST_F(LevelWindowTest, CtrlOLoadsAnotherFilesGridAsOneStep)
 {

@@ -2,8 +2,10 @@
 // menus, the mouse on the grid and palette, keys typed into the grid, the
 // dialogs answered, and what lands in the main window and the files.
 
+#include "game/level_picture.h"
 #include "game/level_reader.h"
 #include "game/level_text.h"
+#include "game/png_file.h"
 #include "platform/qt/native_path.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/qt_support.h"
@@ -19,6 +21,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -250,8 +253,10 @@ TEST_F(LevelWindowTest, PaintTypeUndoSaveAndTheMainWindowPlacesTheLevel)
         static_cast<QDialog *>(dialog)->accept();
     });
     Key(window, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(filters.size(), 2);
-    EXPECT_TRUE(filters.value(0).startsWith("*.txt")) << filters.join(' ').toStdString();
+    // A type for each format the level is written in, the level text first.
+    ASSERT_EQ(filters.size(), 5);
+    for (int i = 0; const char *type : {"*.txt", "*.csv", "*.tmx", "*.png", "*.*"})
+        EXPECT_TRUE(filters.value(i++).startsWith(type)) << filters.join(' ').toStdString();
     EXPECT_EQ(offered, "level03.txt");
     const tolvane::test::Bytes text = ReadFile(platform::NativePath(saved));
     EXPECT_EQ(std::string(text.begin(), text.end()), tolvane::LevelText(expected, 3));
@@ -270,6 +275,27 @@ TEST_F(LevelWindowTest, PaintTypeUndoSaveAndTheMainWindowPlacesTheLevel)
     const tolvane::test::Bytes game = ReadFile(dir / "out.fxe");
     ASSERT_EQ(game.size(), tolvane::GameImageSize);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), game.begin() + tolvane::LevelEntryOffset(3)));
+}
+
+TEST_F(LevelWindowTest, ExportFromTheFileMenuWritesAPictureAndLeavesTheSlot)
+{
+    TLevelWindow *window = Open(4);
+    ASSERT_NE(window, nullptr);
+    const auto *bar = window->findChild<QMenuBar *>();
+    ASSERT_NE(bar, nullptr);
+    QStringList file;
+    for (const QAction *action : bar->actions().value(0)->menu()->actions())
+        file << action->text();
+    EXPECT_TRUE(file.contains("&Export…\tCtrl+E")) << file.join(' ').toStdString();
+
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->selectFile(Path("level.png"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    Key(window, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(dir / "level.png"), tolvane::PngFile(tolvane::LevelPicture(image.Level(4))));
+    EXPECT_FALSE(form.Row(4).checkBox->isChecked());
+    EXPECT_EQ(window->windowTitle(), "Level 04 — Tolvane Editor");
 }
 
 TEST_F(LevelWindowTest, ATickedFileOpensWithItsWarningsAndAFileThatFailsOpensNothing)
