@@ -187,16 +187,29 @@ TEST_F(EditorBaseTest, TheFreeAreasMenuStartsFromAGameFileAppliesAPatchAndGoesBa
     EXPECT_EQ(ReadFile(dir / "built-in.fxe"), tolvane::test::TemplateBytes());
 }
 
-TEST_F(EditorBaseTest, TheRowsKeepTheirOwnMenu)
+TEST_F(EditorBaseTest, TheRowsKeepTheirOwnMenuAndTheKeysWithNoFocusGiveTheWindowsOwn)
 {
     QStringList items;
-    WhenUp<QMenu>([&items](QMenu *menu) {
-        items = Texts(menu);
-        menu->close();
-    });
+    const auto noteMenu = [&items] {
+        WhenUp<QMenu>([&items](QMenu *menu) {
+            items = Texts(menu);
+            menu->close();
+        });
+    };
+    noteMenu();
     QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, form.Row(4).checkBox->geometry().center());
     QCoreApplication::processEvents();
     EXPECT_EQ(items, QStringList{"&Edit level 04…"});
+
+    // The context-menu key where no control has the focus, which Qt hands
+    // the window with its middle, over slot 6's path box.
+    noteMenu();
+    const QPoint middle = form.rect().center();
+    ASSERT_EQ(form.childAt(middle), form.Row(6).edit);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, middle, form.mapToGlobal(middle));
+    QApplication::sendEvent(&form, &menuKey);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(items.value(0), "&Start from a game file…");
 }
 
 TEST_F(EditorBaseTest, AGameFileOrAPatchDroppedOffThePathBoxesChangesTheBase)

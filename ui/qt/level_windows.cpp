@@ -60,8 +60,11 @@ bool LevelWindows::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::ContextMenu) {
         const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
-        // The form is asked in place of a disabled path box or Open button.
+        // The form is asked in place of a disabled path box or Open button;
+        // from the keys, when no control has the focus, for itself.
         if (control == &form_) {
+            if (menuEvent->reason() == QContextMenuEvent::Keyboard)
+                return false;
             control = form_.childAt(menuEvent->pos());
             if (!control)
                 return false;
