@@ -331,8 +331,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (watched == Button11) {
         // The system's key for a context menu beside the menu key, which
         // Qt leaves to the window on this system.
+        if (event->type() != QEvent::KeyPress)
+            return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (event->type() != QEvent::KeyPress || key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
+        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
             return false;
         ShowBaseMenu(Button11->mapToGlobal(Button11->rect().center()));
         return true;
