@@ -199,7 +199,8 @@ void MainWindow::Dropped(const DropPlace &place, std::vector<std::string> paths)
 
 void MainWindow::FillSlots(int k, std::vector<std::string> paths)
 {
-    if (paths.size() > static_cast<std::size_t>(LevelCount - k + 1)) {
+    const int room = LevelCount - k + 1;
+    if (paths.size() > static_cast<std::size_t>(room)) {
         host_.ShowError(layout::TooManyFilesText(paths.size(), k), layout::TooManyFilesDetail(k));
         return;
     }

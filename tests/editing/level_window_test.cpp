@@ -304,6 +304,7 @@ std::vector<std::pair<std::string, test::Bytes>>
 WrittenBytes(const std::vector<std::pair<std::string, test::Bytes>> &of)
 {
     std::vector<std::pair<std::string, test::Bytes>> files;
+    files.reserve(of.size());
     for (const auto &[path, bytes] : of)
         files.emplace_back(path, test::ReadFile(path));
     return files;
