@@ -57,6 +57,7 @@ using tolvane::GameImage;
 using tolvane::LevelCount;
 using tolvane::test::ReadFile;
 using tolvane::test::SampleGrid;
+using tolvane::test::ShownTypes;
 
 // Runs action on the next modal window of type T once it is up; the action
 // must close it.
@@ -86,16 +87,6 @@ void Confirm(QFileDialog *dialog, const QString &path)
 {
     dialog->selectFile(path);
     Accept(dialog);
-}
-
-// The file types as the dialog lists them for the user to choose from.
-QStringList ShownTypes(QFileDialog *dialog)
-{
-    QStringList types;
-    if (const auto *list = dialog->findChild<QComboBox *>("fileTypeCombo"))
-        for (int i = 0; i < list->count(); ++i)
-            types << list->itemText(i);
-    return types;
 }
 
 // What an error box showed, and where.

@@ -36,6 +36,7 @@ using tolvane::GameImage;
 using tolvane::LevelGrid;
 using tolvane::test::ReadFile;
 
+using tolvane::test::Texts;
 using tolvane::test::WhenUp;
 
 // The level windows open: the class has no meta-object of its own for
@@ -46,14 +47,6 @@ int LevelWindowsOpen()
     for (QWidget *window : QApplication::topLevelWidgets())
         open += dynamic_cast<TLevelWindow *>(window) && window->isVisible() ? 1 : 0;
     return open;
-}
-
-QStringList Texts(const QMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *action : menu->actions())
-        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    return texts;
 }
 
 class LevelWindowTest : public testing::Test {

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QHelpEvent>
@@ -33,24 +32,9 @@ using tolvane::GameImage;
 using tolvane::LevelCount;
 using tolvane::test::Bytes;
 using tolvane::test::ReadFile;
+using tolvane::test::ShownTypes;
+using tolvane::test::Texts;
 using tolvane::test::WhenUp;
-
-QStringList Texts(const QMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *action : menu->actions())
-        texts << action->text();
-    return texts;
-}
-
-QStringList ShownTypes(QFileDialog *dialog)
-{
-    QStringList types;
-    if (const auto *list = dialog->findChild<QComboBox *>("fileTypeCombo"))
-        for (int i = 0; i < list->count(); ++i)
-            types << list->itemText(i);
-    return types;
-}
 
 // What an error box said: its text, and the detail below it.
 QStringList Said(QMessageBox *box)

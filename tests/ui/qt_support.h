@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QList>
+#include <QMenu>
 #include <QMimeData>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -41,6 +46,25 @@ void WhenUp(std::function<void(T *)> action)
             action(window);
     });
     timer->start(5);
+}
+
+// A menu's items as the user reads them, "-" for a line between them.
+inline QStringList Texts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+// The file types as the dialog lists them for the user to choose from.
+inline QStringList ShownTypes(QFileDialog *dialog)
+{
+    QStringList types;
+    if (const auto *list = dialog->findChild<QComboBox *>("fileTypeCombo"))
+        for (int i = 0; i < list->count(); ++i)
+            types << list->itemText(i);
+    return types;
 }
 
 // Drops urls at a point of window's, to the widget that Qt's window hands

@@ -181,14 +181,14 @@ TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
         row.button->setEnabled(false);
         row.edit->installEventFilter(this);
         row.checkBox->installEventFilter(this);
-        connect(row.checkBox, &QCheckBox::toggled, this, [this, k] { CheckBoxClick(k); });
-        connect(row.button, &QPushButton::clicked, this, [this, k] { ButtonClick(k); });
+        connect(row.checkBox, &QCheckBox::toggled, this, [this, k] { presenter_.CheckBoxClick(k); });
+        connect(row.button, &QPushButton::clicked, this, [this, k] { presenter_.ButtonClick(k); });
     }
     Button11 =
         Placed(Button(QString::fromLatin1(layout::SaveAsCaption), this), layout::SaveAsName, layout::SaveAsPlace);
     Button11->setAccessibleDescription(QString::fromLatin1(layout::SaveAsDescription));
     Button11->installEventFilter(this);
-    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
+    connect(Button11, &QPushButton::clicked, this, [this] { presenter_.Button11Click(); });
 
     // Down the check boxes, the path boxes, the Open buttons, then Save as.
     QWidget *previous = nullptr;
@@ -236,21 +236,6 @@ tolvane::LevelSlot TForm1::Slot(int k) const
 tolvane::LevelSlots TForm1::Slots() const
 {
     return presenter_.Slots();
-}
-
-void TForm1::CheckBoxClick(int k)
-{
-    presenter_.CheckBoxClick(k);
-}
-
-void TForm1::ButtonClick(int k)
-{
-    presenter_.ButtonClick(k);
-}
-
-void TForm1::Button11Click()
-{
-    presenter_.Button11Click();
 }
 
 bool TForm1::Ticked(int k) const

@@ -35,12 +35,7 @@ public:
     // Slot k alone.
     tolvane::LevelSlot Slot(int k) const;
 
-    // The handlers of the layout's controls; those of the slots are written
-    // once, for slot k. A failure is shown in the error box.
-    void CheckBoxClick(int k);
-    void ButtonClick(int k);
-    void Button11Click();
-
+    // What the window does, the handlers of its controls among it.
     tolvane::editing::MainWindow &Presenter() { return presenter_; }
 
     struct SlotRow {

@@ -206,21 +206,6 @@ tolvane::LevelSlots TForm1::Slots() const
     return presenter_.Slots();
 }
 
-void TForm1::CheckBoxClick(int k)
-{
-    presenter_.CheckBoxClick(k);
-}
-
-void TForm1::ButtonClick(int k)
-{
-    presenter_.ButtonClick(k);
-}
-
-void TForm1::Button11Click()
-{
-    presenter_.Button11Click();
-}
-
 bool TForm1::Ticked(int k) const
 {
     return ::SendMessageW(Row(k).checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -268,12 +253,12 @@ void TForm1::Command(int id)
 {
     for (int k = 1; k <= tolvane::LevelCount; ++k) {
         if (id == win32::ControlId(SlotControl::CheckBox, k))
-            CheckBoxClick(k);
+            presenter_.CheckBoxClick(k);
         else if (id == win32::ControlId(SlotControl::Button, k))
-            ButtonClick(k);
+            presenter_.ButtonClick(k);
     }
     if (id == win32::SaveAsId)
-        Button11Click();
+        presenter_.Button11Click();
 }
 
 void TForm1::Scale(UINT dpi)
