@@ -120,7 +120,7 @@ int ParseSlot(std::string_view text, std::string_view option)
 void AddLevel(Request &request, std::string_view value)
 {
     const auto equals = value.find('=');
-    if (equals == std::string_view::npos)
+    if (equals == std::string_view::npos || equals + 1 == value.size())
         throw UsageError{"--level needs K=FILE, not '" + std::string(value) + "'"};
     const int k = ParseSlot(value.substr(0, equals), "--level");
     LevelSlot &slot = request.slots[SlotIndex(k)];
@@ -166,6 +166,11 @@ void Apply(Request &request, Option option, std::string_view value)
         SetOnce(request.from, std::string(value), "--from");
         break;
     case Option::Show:
+        // A number out of range is a level mistyped far more often than a
+        // file named like one.
+        if (std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }) && !SlotNumber(value))
+            throw UsageError{"--show: the level must be a number from 1 to " + std::to_string(LevelCount) + ", not '" +
+                             std::string(value) + "'; a file of that name is given as './" + std::string(value) + "'"};
         SetOnce(request.show, std::string(value), "--show");
         break;
     case Option::Check:
@@ -265,6 +270,11 @@ Request Parse(std::span<const std::string> args, bool outputIsTerminal)
         } else if (arg.size() > 2) {
             inlineValue = arg.substr(2);
             arg = arg.substr(0, 2);
+            // "-o=FILE" would name a file "=FILE": the long option's form
+            // written with the short one.
+            if (inlineValue->starts_with('='))
+                throw UsageError{"option '" + std::string(arg) + "' takes no '=': give its value as '" +
+                                 std::string(arg) + " VALUE' or '" + std::string(arg) + "VALUE'"};
         }
         const OptionSpec *spec = FindOption(arg);
         if (!spec)

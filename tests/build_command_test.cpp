@@ -112,6 +112,7 @@ const CommandCase CommandCases[] = {
      2,
      "tolvane-build: --level: the level must be a number from 1 to 10, not '0'"},
     {"NoEquals", {"-l", "@level.txt", "-o", "@out.fxe"}, 2, "tolvane-build: --level needs K=FILE, not '@level.txt'"},
+    {"NoFileAfterEquals", {"-l", "3=", "-o", "@out.fxe"}, 2, "tolvane-build: --level needs K=FILE, not '3='"},
     {"SlotTwice",
      {"-l", "2=@level.txt", "-l", "2=@level.txt", "-o", "@out.fxe"},
      2,
@@ -120,6 +121,14 @@ const CommandCase CommandCases[] = {
     {"NoOutput", {"-l", "2=@level.txt"}, 2, "tolvane-build: no output file given (-o OUTPUT or -p PATCH)"},
     {"OptionWithoutValue", {"-o"}, 2, "tolvane-build: option '-o' needs a value"},
     {"EmptyValue", {"--output="}, 2, "tolvane-build: option '--output' needs a value, not an empty one"},
+    {"EqualsAfterShortOption",
+     {"-o="},
+     2,
+     "tolvane-build: option '-o' takes no '=': give its value as '-o VALUE' or '-oVALUE'"},
+    {"EqualsAndNameAfterShortOption",
+     {"-o=@out.fxe"},
+     2,
+     "tolvane-build: option '-o' takes no '=': give its value as '-o VALUE' or '-oVALUE'"},
     {"EmptySeparateValue", {"-o", ""}, 2, "tolvane-build: option '-o' needs a value, not an empty one"},
     {"ValueForHelp", {"--help=x"}, 2, "tolvane-build: option '--help' takes no value"},
     {"ValueForShortHelp", {"-hx"}, 2, "tolvane-build: option '-h' takes no value"},
@@ -139,6 +148,15 @@ const CommandCase CommandCases[] = {
      {"--show", "1", "--check", "@level.txt"},
      2,
      "tolvane-build: --show cannot be combined with --check"},
+    {"ShowLevelZero",
+     {"--show", "0"},
+     2,
+     "tolvane-build: --show: the level must be a number from 1 to 10, not '0'; a file of that name is given as './0'"},
+    {"ShowLevelEleven",
+     {"--show=11"},
+     2,
+     "tolvane-build: --show: the level must be a number from 1 to 10, not '11'; a file of that name is given as "
+     "'./11'"},
     {"ShowWithOutput", {"--show", "1", "-o", "@out.fxe"}, 2, "tolvane-build: --show cannot be combined with --output"},
     {"InfoWithFrom",
      {"--info", "@a.fxe", "--from", "@b.fxe"},
@@ -446,6 +464,9 @@ TEST(BuildCommandShowTest, PrintsTheLevelAsAlignedRows)
     WriteFixtures(dir);
     test::WriteFile(dir / "other.fxe", Text(OtherGameFile()));
     EXPECT_EQ(RunCommand(dir, {"--show", "@level.txt"}).out, Rows(test::SampleGrid(2)));
+    // A file named like a level number, by a path.
+    test::WriteFile(dir / "11", test::LevelTextFor(test::SampleGrid(11)));
+    EXPECT_EQ(RunCommand(dir, {"--show", "@11"}).out, Rows(test::SampleGrid(11)));
     EXPECT_EQ(RunCommand(dir, {"--show", "7"}).out, Rows(GameImage().Level(7)));
     EXPECT_EQ(RunCommand(dir, {"--show=5", "--from", "@other.fxe"}).out, Rows(LevelOf(OtherGameFile(), 5)));
     const Outcome failed = RunCommand(dir, {"--show", "@short.txt"});
