@@ -36,6 +36,9 @@ static std::vector<std::string> Arguments(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+#ifndef _WIN32
+    platform::OpenClosedStandardStreams();
+#endif
     platform::EnableColourEscapes();
     return tolvane::RunBuildCommand(Arguments(argc, argv), std::cout, std::cerr, platform::StandardOutputIsTerminal());
 }

@@ -26,6 +26,12 @@ std::string Text(const Bytes &bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// Runs script in the shell, with "$0" the command and "$1" the folder.
+test::ChildOutcome RunScript(const std::string &script, const test::TempDir &dir)
+{
+    return test::RunChild("/bin/sh", {"-c", script, TOLVANE_BUILD_PROGRAM, dir.path().string()});
+}
+
 TEST(StandardStreamsTest, LevelFromStandardInputGameFileToStandardOutput)
 {
     const std::string level = test::LevelTextFor(test::SampleGrid(9));
@@ -88,6 +94,40 @@ TEST(StandardStreamsTest, ATerminalGetsNoGameFileButColouredLevels)
     EXPECT_EQ(shown.exitCode, 0);
     EXPECT_NE(shown.out.find("\x1b[38;2;"), std::string::npos);
     EXPECT_EQ(RunTool({"--show", "1"}).out.find('\x1b'), std::string::npos);
+}
+
+TEST(StandardStreamsTest, AClosedStandardOutputFailsAndLeavesTheOtherOutput)
+{
+    test::TempDir dir;
+    test::WriteFile(dir / "game.fxe", "the user's old game file");
+    struct Run {
+        const char *script;
+        const char *output;
+    };
+    const Run runs[] = {
+        {"\"$0\" -o \"$1/game.fxe\" -p - >&-", "patch"},
+        {"\"$0\" -o - -p \"$1/game.fxe\" >&-", "game file"},
+        // Closed standard input and error must not become the output either.
+        {"\"$0\" -o \"$1/game.fxe\" -p - <&- 2>&- >&-", "patch, all three closed"},
+    };
+    for (const Run &run : runs) {
+        SCOPED_TRACE(run.output);
+        const test::ChildOutcome outcome = RunScript(run.script, dir);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(test::ReadFile(dir / "game.fxe"), test::BytesOf("the user's old game file"));
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"game.fxe"});
+    }
+    EXPECT_TRUE(
+        RunScript("\"$0\" -o \"$1/game.fxe\" -p - >&-", dir).err.starts_with("tolvane-build: standard output: "));
+
+    // With only standard input closed, the save goes through, and a level
+    // read from it fails as a stream that cannot be read.
+    EXPECT_EQ(RunScript("\"$0\" -o \"$1/game.fxe\" <&-", dir).exitCode, 0);
+    EXPECT_EQ(test::ReadFile(dir / "game.fxe"), test::TemplateBytes());
+    const test::ChildOutcome noInput = RunScript("\"$0\" -l 1=- -o \"$1/new.fxe\" <&-", dir);
+    EXPECT_EQ(noInput.exitCode, 1);
+    EXPECT_TRUE(noInput.err.starts_with("tolvane-build: standard input: ")) << noInput.err;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"game.fxe"});
 }
 
 } // namespace

@@ -29,6 +29,8 @@ private:
 // Nothing can be taken back there: a failed run must fail before it writes.
 class StandardOutput {
 public:
+    // Throws InOutError when standard output is closed, or open for reading
+    // only, as OpenClosedStandardStreams leaves one that was closed.
     explicit StandardOutput(std::string name);
 
     // Writes all of bytes after those written before. Throws InOutError.
@@ -40,6 +42,15 @@ public:
 private:
     std::string name_;
 };
+
+#ifndef _WIN32
+// Opens each of standard input, output and error that is closed on the null
+// device, so that no file the program opens later is given its descriptor
+// and written as that stream; for reading only for output and error, and
+// for writing only for input, so that the stream still fails when used.
+// For the start of a program, before it opens anything; throws nothing.
+void OpenClosedStandardStreams();
+#endif
 
 // Whether standard output is a terminal (a console on Windows).
 bool StandardOutputIsTerminal();
