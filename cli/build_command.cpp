@@ -205,6 +205,22 @@ void RefuseTogether(const Request &request, std::string_view option, std::initia
             throw UsageError{"--" + std::string(option) + " cannot be combined with --" + std::string(other)};
 }
 
+// A file given as a FILE argument of a save: standard output for "-".
+Output OutputFor(OutputKind kind, const std::string &name)
+{
+    if (name == StandardStream)
+        return {kind, {}, true};
+    return {kind, name};
+}
+
+OutputKind PatchKind(const std::string &name)
+{
+    const bool ips = name.size() >= IpsEnding.size() &&
+                     std::equal(IpsEnding.begin(), IpsEnding.end(), name.end() - IpsEnding.size(),
+                                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return ips ? OutputKind::IpsPatch : OutputKind::BpsPatch;
+}
+
 // What goes with what, once every argument has been taken.
 void Validate(const Request &request, bool outputIsTerminal)
 {
@@ -238,12 +254,20 @@ void Validate(const Request &request, bool outputIsTerminal)
         (request.info && std::count(request.operands.begin(), request.operands.end(), StandardStream) > 0))
         throw UsageError{"a game file is not read from standard input"};
 
-    if (isStream(request.output) && isStream(request.patch))
-        throw UsageError{"the game file and the patch cannot both go to standard output"};
-    if (request.output && request.patch && *request.output == *request.patch)
-        throw UsageError{"the game file and the patch cannot be the same file"};
-    if (outputIsTerminal && !request.exportLevel && (isStream(request.output) || isStream(request.patch)))
-        throw UsageError{std::string(isStream(request.output) ? "a game file" : "a patch") +
+    if (request.output && request.patch &&
+        SameFile(FileOf(OutputFor(OutputKind::GameFile, *request.output)),
+                 FileOf(OutputFor(PatchKind(*request.patch), *request.patch))))
+        throw UsageError{isStream(request.output) || isStream(request.patch)
+                             ? "the game file and the patch cannot both go to standard output"
+                             : "the game file and the patch cannot be the same file"};
+    if (request.exportLevel)
+        return;
+    // A terminal by any name: "-", /dev/stdout or /dev/tty.
+    const auto toTerminal = [&](const std::optional<std::string> &name) {
+        return name && (isStream(name) ? outputIsTerminal : platform::NamesTerminal(*name));
+    };
+    if (toTerminal(request.output) || toTerminal(request.patch))
+        throw UsageError{std::string(toTerminal(request.output) ? "a game file" : "a patch") +
                          " is not written to a terminal: send standard output to a file or a pipe"};
 }
 
@@ -295,22 +319,6 @@ Request Parse(std::span<const std::string> args, bool outputIsTerminal)
     if (!request.help && !request.version)
         Validate(request, outputIsTerminal);
     return request;
-}
-
-// A file given as a FILE argument of a save: standard output for "-".
-Output OutputFor(OutputKind kind, const std::string &name)
-{
-    if (name == StandardStream)
-        return {kind, {}, true};
-    return {kind, name};
-}
-
-OutputKind PatchKind(const std::string &name)
-{
-    const bool ips = name.size() >= IpsEnding.size() &&
-                     std::equal(IpsEnding.begin(), IpsEnding.end(), name.end() - IpsEnding.size(),
-                                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    return ips ? OutputKind::IpsPatch : OutputKind::BpsPatch;
 }
 
 // The one line on standard error about a failed file operation.
@@ -432,6 +440,9 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, bool outpu
     if (request.exportLevel) {
         const std::string text = LevelText(image.Level(*request.exportLevel), *request.exportLevel);
         if (request.output && *request.output != StandardStream) {
+            if (request.from)
+                RefuseReplacing({FileRole::LevelFile, *request.output, false, std::nullopt},
+                                {FileRole::GameFile, *request.from, false, std::nullopt});
             WriteTo(*request.output, text);
             return Success;
         }
@@ -442,6 +453,10 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, bool outpu
         outputs.push_back(OutputFor(OutputKind::GameFile, *request.output));
     if (request.patch)
         outputs.push_back(OutputFor(PatchKind(*request.patch), *request.patch));
+    // A game file may replace the base it was made from, which is read whole
+    // by now; a patch may not, since it is of no use without that base.
+    if (request.from && request.patch)
+        RefuseReplacing(FileOf(outputs.back()), {FileRole::GameFile, *request.from, false, std::nullopt});
     SaveOutputs(image, request.slots, outputs);
     return Success;
 }

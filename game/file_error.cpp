@@ -21,4 +21,10 @@ FileError::FileError(std::string path, GameFileMismatch mismatch)
     mismatch_ = mismatch;
 }
 
+FileError::FileError(std::string path, FileRole role, ReplacedInput replaced)
+    : FileError(platform::io_code::AccessDenied, std::move(path), role)
+{
+    replaced_ = replaced;
+}
+
 } // namespace tolvane

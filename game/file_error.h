@@ -20,10 +20,20 @@ struct LevelShortfall {
     bool operator==(const LevelShortfall &) const = default;
 };
 
+// A file that a run reads, which one of its outputs would replace: what it
+// is to the run, and the slot it is read for.
+struct ReplacedInput {
+    FileRole role;
+    std::optional<int> slot;
+
+    bool operator==(const ReplacedInput &) const = default;
+};
+
 // A failed file operation, with what the user is told about it beyond its
 // text: which file it was, the slot a level file was read for, how far a
-// level file that ended too soon got, and what in a file given as a game
-// file does not match one. Everything is known where it is thrown.
+// level file that ended too soon got, what in a file given as a game file
+// does not match one, and which input an output was refused for. Everything
+// is known where it is thrown.
 class FileError : public platform::InOutError {
 public:
     FileError(int code, std::string path, FileRole role, std::optional<int> slot = std::nullopt,
@@ -31,17 +41,22 @@ public:
     FileError(const platform::InOutError &failure, FileRole role, std::optional<int> slot = std::nullopt);
     // A file given as a game file that is not one: io_code::InvalidFormat.
     FileError(std::string path, GameFileMismatch mismatch);
+    // An output of the given role, refused because it is a file that the
+    // run reads: io_code::AccessDenied.
+    FileError(std::string path, FileRole role, ReplacedInput replaced);
 
     FileRole role() const noexcept { return role_; }
     std::optional<int> slot() const noexcept { return slot_; }
     std::optional<LevelShortfall> shortfall() const noexcept { return shortfall_; }
     std::optional<GameFileMismatch> mismatch() const noexcept { return mismatch_; }
+    std::optional<ReplacedInput> replaced() const noexcept { return replaced_; }
 
 private:
     FileRole role_;
     std::optional<int> slot_;
     std::optional<LevelShortfall> shortfall_;
     std::optional<GameFileMismatch> mismatch_;
+    std::optional<ReplacedInput> replaced_;
 };
 
 // Runs operation, whose failures are those of a file with the given role,

@@ -3,12 +3,14 @@
 #include "game/file_error.h"
 #include "game/format.h"
 
+#include <cctype>
+
 namespace tolvane {
 namespace {
 
-std::string FileName(const FileError &error)
+std::string FileName(FileRole role, std::optional<int> slot)
 {
-    switch (error.role()) {
+    switch (role) {
     case FileRole::GameFile:
         return "Game file";
     case FileRole::Patch:
@@ -16,9 +18,16 @@ std::string FileName(const FileError &error)
     case FileRole::LevelFile:
         break;
     }
-    if (const auto k = error.slot())
-        return "Level file for level " + SlotCaption(*k);
+    if (slot)
+        return "Level file for level " + SlotCaption(*slot);
     return "Level file";
+}
+
+// "game file", as a sentence names it after its start.
+std::string InSentence(std::string name)
+{
+    name.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(name.front())));
+    return name;
 }
 
 // "a", "a and b", "a, b and c".
@@ -43,10 +52,13 @@ FailureReport DescribeFailure(const platform::InOutError &error)
     const auto *fileError = dynamic_cast<const FileError *>(&error);
     if (!fileError)
         return report;
-    report.file = FileName(*fileError);
+    report.file = FileName(fileError->role(), fileError->slot());
     report.slot = fileError->slot();
     if (const auto mismatch = fileError->mismatch())
         report.text = platform::WithFullStop("Not a game file of Tolvane: " + MismatchText(*mismatch));
+    if (const auto replaced = fileError->replaced())
+        report.text = "The " + InSentence(report.file) + " would replace the " +
+                      InSentence(FileName(replaced->role, replaced->slot)) + ".";
     if (error.path().empty())
         report.notes.emplace_back("No file was named.");
     if (const auto shortfall = fileError->shortfall()) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -185,6 +187,26 @@ const CommandCase CommandCases[] = {
      {"-o", "@out.fxe", "-p", "@out.fxe"},
      2,
      "tolvane-build: the game file and the patch cannot be the same file"},
+    {"SameFileByTwoNames",
+     {"-o", "@out.fxe", "-p", "@./out.fxe"},
+     2,
+     "tolvane-build: the game file and the patch cannot be the same file"},
+    {"SameExistingFileByTwoNames",
+     {"-o", "@level.txt", "-p", "@./level.txt"},
+     2,
+     "tolvane-build: the game file and the patch cannot be the same file"},
+    {"StandardOutputByTwoNames",
+     {"-o", "-", "-p", "/dev/stdout"},
+     2,
+     "tolvane-build: the game file and the patch cannot both go to standard output"},
+    {"GameFileOverALevelFile",
+     {"-l", "1=@level.txt", "-o", "@./level.txt"},
+     1,
+     "tolvane-build: @./level.txt: The game file would replace the level file for level 01."},
+    {"PatchOverALevelFile",
+     {"-l", "3=@level.txt", "-o", "@out.fxe", "-p", "@level.txt"},
+     1,
+     "tolvane-build: @level.txt: The patch would replace the level file for level 03."},
 };
 
 class BuildCommandTest : public testing::TestWithParam<CommandCase> {};
@@ -298,6 +320,49 @@ TEST(BuildCommandFromTest, StartsFromTheGameFileGiven)
     EXPECT_EQ(exported.exitCode, 0);
     EXPECT_EQ(exported.out, LevelText(LevelOf(other, 5), 5));
     EXPECT_NE(LevelOf(other, 5), GameImage().Level(5));
+}
+
+TEST(BuildCommandFromTest, NoOutputReplacesTheBaseButTheGameFile)
+{
+    test::TempDir dir;
+    WriteFixtures(dir);
+    const Bytes other = OtherGameFile();
+    test::WriteFile(dir / "other.fxe", Text(other));
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--from", "@other.fxe", "-e", "1", "-o", "@other.fxe"}, "The level file would replace the game file."},
+        {{"--from", "@other.fxe", "-p", "@./other.fxe"}, "The patch would replace the game file."},
+        {{"--from", "@other.fxe", "-o", "@out.fxe", "-p", "@other.fxe"}, "The patch would replace the game file."},
+    };
+    for (const auto &[args, text] : refused) {
+        const Outcome outcome = RunCommand(dir, args);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, "tolvane-build: " + dir.Resolve(args.back()) + ": " + text + "\n");
+        EXPECT_EQ(test::ReadFile(dir / "other.fxe"), other);
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"level.txt", "other.fxe", "short.txt"}));
+    }
+
+    // A game file over its own base: the base is read whole before.
+    ASSERT_EQ(RunCommand(dir, {"--from", "@other.fxe", "-l", "3=@level.txt", "-o", "@other.fxe"}).exitCode, 0);
+    GameImage expected{std::span<const std::uint8_t, GameImageSize>(other)};
+    expected.PlaceLevel(3, test::SampleGrid(2));
+    EXPECT_EQ(test::ReadFile(dir / "other.fxe"), test::BytesOf(expected));
+}
+
+TEST(BuildCommandTest, WritesNoGameFileOrPatchToATerminalByAnyName)
+{
+    test::TempDir dir;
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string name = ::ptsname(terminal);
+    for (const auto &args : {std::vector<std::string>{"-o", name}, {"-o", "@out.fxe", "-p", name}}) {
+        const Outcome outcome = RunCommand(dir, args);
+        EXPECT_EQ(outcome.exitCode, 2) << name;
+        EXPECT_TRUE(outcome.err.find(" is not written to a terminal") != std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+    ::close(terminal);
 }
 
 struct PatchRun {

@@ -2,6 +2,7 @@
 
 #include "game/game_template.h"
 #include "game/level_reader.h"
+#include "game/messages.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -130,11 +131,58 @@ TEST_F(SaveGameFileTest, FollowsASymbolicLink)
     EXPECT_EQ(test::ReadFile(dir / "real/game.fxe"), test::TemplateBytes());
 }
 
-TEST_F(SaveGameFileTest, OutputMayBeASelectedLevelFile)
+struct ReplacedLevel {
+    const char *name;
+    // The output, "@" for the folder, as it names level-4.txt.
+    std::string output;
+    OutputKind kind;
+    const char *text;
+};
+
+class OutputIsALevelFileTest : public SaveGameFileTest, public testing::WithParamInterface<ReplacedLevel> {};
+
+TEST_P(OutputIsALevelFileTest, IsRefusedBeforeAnythingIsReadOrWritten)
 {
     const std::string level = Level(4);
-    SaveGameFile(image, level, Slots({{4, level}}));
-    EXPECT_EQ(test::ReadFile(level), WithLevel(test::TemplateBytes(), 4, test::SampleGrid(4)));
+    ASSERT_EQ(::symlink("level-4.txt", (dir / "link.txt").c_str()), 0);
+    ASSERT_EQ(::link(level.c_str(), (dir / "hard.txt").c_str()), 0);
+    const ReplacedLevel &c = GetParam();
+    const Output output{c.kind, dir.Resolve(c.output)};
+    const auto error = test::Thrown<FileError>([&] {
+        SaveOutputs(image, Slots({{2, Level(2)}, {4, level}}), {&output, 1});
+    });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), platform::io_code::AccessDenied);
+    EXPECT_EQ(error->path(), output.path);
+    EXPECT_EQ(error->role(), c.kind == OutputKind::GameFile ? FileRole::GameFile : FileRole::Patch);
+    EXPECT_EQ(error->replaced(), (ReplacedInput{FileRole::LevelFile, 4}));
+    const FailureReport report = DescribeFailure(*error);
+    EXPECT_EQ(report.text, c.text);
+    EXPECT_EQ(ErrorBoxDetail(report), (c.kind == OutputKind::GameFile ? "Game file:\n" : "Patch:\n") + output.path);
+
+    EXPECT_EQ(test::ReadFile(level), test::BytesOf(test::LevelTextFor(test::SampleGrid(4))));
+    EXPECT_EQ(image.Level(2), GameImage().Level(2)) << "a level was read";
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"hard.txt", "level-2.txt", "level-4.txt", "link.txt"}));
+}
+
+const ReplacedLevel ReplacedLevels[] = {
+    {"SamePath", "@level-4.txt", OutputKind::GameFile, "The game file would replace the level file for level 04."},
+    {"AnotherPathOfIt", "@./level-4.txt", OutputKind::GameFile,
+     "The game file would replace the level file for level 04."},
+    {"ALinkToIt", "@link.txt", OutputKind::GameFile, "The game file would replace the level file for level 04."},
+    {"AHardLinkToIt", "@hard.txt", OutputKind::GameFile, "The game file would replace the level file for level 04."},
+    {"Patch", "@level-4.txt", OutputKind::BpsPatch, "The patch would replace the level file for level 04."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputIsALevelFileTest, testing::ValuesIn(ReplacedLevels), test::CaseName());
+
+TEST_F(SaveGameFileTest, AMissingLevelFileNamedAsTheOutputIsRefusedToo)
+{
+    // Both names stand for the one file that the save would make.
+    const auto error = FailedSave(dir / "new.fxe", Slots({{1, dir / "./new.fxe"}}));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->replaced(), (ReplacedInput{FileRole::LevelFile, 1}));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{});
 }
 
 TEST_F(SaveGameFileTest, WritesADeviceInPlace)

@@ -130,5 +130,47 @@ TEST(StandardStreamsTest, AClosedStandardOutputFailsAndLeavesTheOtherOutput)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"game.fxe"});
 }
 
+TEST(StandardStreamsTest, ANameOfStandardOutputIsWrittenInPlace)
+{
+    test::TempDir dir;
+    const std::string game = Text(test::TemplateBytes());
+    for (const char *name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        SCOPED_TRACE(name);
+        const std::string tool = "\"$0\" -o " + std::string(name);
+        // What the shell wrote to the file before stays, as it would for "-".
+        ASSERT_EQ(RunScript("{ echo header; " + tool + "; } > \"$1/f\"", dir).exitCode, 0);
+        EXPECT_EQ(Text(test::ReadFile(dir / "f")), "header\n" + game);
+        ASSERT_EQ(RunScript(tool + " >> \"$1/f\"", dir).exitCode, 0);
+        EXPECT_EQ(Text(test::ReadFile(dir / "f")), "header\n" + game + game);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"});
+        std::filesystem::remove(dir / "f");
+    }
+    // Another descriptor of the process by its name.
+    ASSERT_EQ(RunScript("\"$0\" -p /dev/fd/3 3> \"$1/p.bps\"", dir).exitCode, 0);
+    const test::ChildOutcome patch = RunTool({"-p", "-"});
+    ASSERT_EQ(patch.exitCode, 0);
+    EXPECT_EQ(Text(test::ReadFile(dir / "p.bps")), patch.out);
+}
+
+TEST(StandardStreamsTest, StandardInputIsNotReplacedByAnOutput)
+{
+    test::TempDir dir;
+    const std::string level = test::LevelTextFor(test::SampleGrid(9));
+    test::WriteFile(dir / "lv.txt", level);
+    const test::ChildOutcome outcome = RunScript("\"$0\" -l 1=- -o \"$1/lv.txt\" < \"$1/lv.txt\"", dir);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err,
+              "tolvane-build: " + (dir / "lv.txt") + ": The game file would replace the level file for level 01.\n");
+    EXPECT_EQ(Text(test::ReadFile(dir / "lv.txt")), level);
+}
+
+TEST(StandardStreamsTest, ATerminalByAnotherNameGetsNoGameFile)
+{
+    const test::ChildOutcome refused = RunTool({"-o", "/dev/stdout"}, {}, true);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(refused.err.starts_with("tolvane-build: a game file is not written to a terminal")) << refused.err;
+}
+
 } // namespace
 } // namespace tolvane

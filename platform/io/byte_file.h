@@ -10,10 +10,39 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 namespace platform {
+
+// Which file a name stands for, so that two names of one file can be told
+// from two files: the file system's own numbers for the file. A name that
+// nothing has yet stands for the file that a save would make there: its
+// folder's numbers and its last part.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    // The last part of a name that nothing has yet; on Windows, where that
+    // is compared without regard to case, its full path in upper case.
+    std::string name;
+
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// The identity of the file at path, its symbolic links followed as SaveFile
+// follows them; nothing when it cannot be told, as when a folder on the way
+// is missing. Throws nothing.
+std::optional<FileIdentity> IdentifyFile(const std::string &path);
+
+// The identity of the file that standard input, or standard output, is;
+// nothing when the system cannot tell one. Throws nothing.
+enum class StandardStream { Input, Output };
+std::optional<FileIdentity> IdentifyStandardStream(StandardStream stream);
+
+// Whether path names a terminal (a console on Windows), by whatever name:
+// /dev/tty, or /dev/stdout when standard output is one. Throws nothing.
+bool NamesTerminal(const std::string &path);
 
 // An existing regular file opened for reading only.
 class InputFile {
@@ -50,7 +79,10 @@ private:
 // only a link of the user's own or of the folder's owner is followed, as the
 // system itself would. The new file is never readable by more people than
 // the old one was, and gets its permission bits where the file system
-// allows. A device, or a pipe that has a reader, is written in place.
+// allows. A device, or a pipe that has a reader, is written in place, and
+// so is a name of one of the process's own descriptors (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N): written through that descriptor, after what
+// was written there before, as standard output is.
 class SaveFile {
 public:
     // Looks at the output and refuses it before anything is made or

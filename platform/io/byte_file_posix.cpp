@@ -3,7 +3,10 @@
 #include "platform/io/system_calls.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +75,26 @@ void RefuseNul(const std::string &path)
     ThrowErrno(error, path);
 }
 
+std::string LastPartOf(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The target of the symbolic link at path, relative to the folder of the
+// link; nothing when path is no link.
+std::optional<std::string> LinkTarget(const std::string &path, std::size_t size)
+{
+    std::string target(size + 1, '\0');
+    const ssize_t length = Refused("readlink") ? -1 : ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0)
+        return std::nullopt;
+    target.resize(static_cast<std::size_t>(length));
+    if (!target.starts_with('/'))
+        target.insert(0, ParentOf(path) + '/');
+    return target;
+}
+
 // Whether the system itself would follow the link at path, which link
 // describes: in a sticky folder that anyone may write, only a link that
 // belongs to the user or to the folder's owner, so that a link planted there
@@ -104,14 +127,10 @@ std::string FollowLinks(const std::string &path)
             ThrowErrno(ELOOP, path);
         if (!MayFollow(current, info, path))
             throw InOutError(io_code::AccessDenied, path);
-        std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
-        const ssize_t length = Refused("readlink") ? -1 : ::readlink(current.c_str(), target.data(), target.size());
-        if (length < 0)
+        auto target = LinkTarget(current, static_cast<std::size_t>(info.st_size));
+        if (!target)
             ThrowErrno(errno, path);
-        target.resize(static_cast<std::size_t>(length));
-        if (!target.starts_with('/'))
-            target.insert(0, ParentOf(current) + '/');
-        current = std::move(target);
+        current = *std::move(target);
     }
 }
 
@@ -152,6 +171,38 @@ std::string WithFreshName(const std::string &folder, const std::string &path, Ma
     ThrowErrno(EEXIST, path);
 }
 
+// The descriptor of this process that path names through the system's
+// folder of them, as /dev/stdout, /dev/fd/1 and /proc/self/fd/1 do. Such a
+// name stands for the open file itself: renaming over the file it leads to
+// would replace a file the shell has opened, and opening it anew would
+// write from its start.
+std::optional<int> OwnDescriptor(const std::string &path)
+{
+    const std::string own = "/proc/" + std::to_string(::getpid()) + "/fd";
+    std::string current = path;
+    for (int depth = 0; depth <= MaxLinkDepth; ++depth) {
+        const std::unique_ptr<char, decltype(&std::free)> folder(::realpath(ParentOf(current).c_str(), nullptr),
+                                                                 &std::free);
+        const std::string last = LastPartOf(current);
+        if (folder && folder.get() == own && !last.empty() &&
+            last.find_first_not_of("0123456789") == std::string::npos && last.size() < 10)
+            return std::stoi(last);
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return std::nullopt;
+        const auto target = LinkTarget(current, static_cast<std::size_t>(info.st_size));
+        if (!target)
+            return std::nullopt;
+        current = *target;
+    }
+    return std::nullopt;
+}
+
+FileIdentity IdentityOf(const struct stat &info, std::string name = {})
+{
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), std::move(name)};
+}
+
 bool CanNameUnnamedFiles()
 {
 #ifdef O_TMPFILE
@@ -176,6 +227,52 @@ void SyncFolder(const std::string &folder, const std::string &path)
 }
 
 } // namespace
+
+std::optional<FileIdentity> IdentifyFile(const std::string &path)
+{
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return std::nullopt;
+    struct stat info {};
+    if (Stat(path, info) == 0)
+        return IdentityOf(info);
+    if (errno != ENOENT)
+        return std::nullopt;
+    try {
+        // A new name, or a link to one: the file that a save would make.
+        const std::string target = FollowLinks(path);
+        if (Stat(ParentOf(target), info) == 0 && S_ISDIR(info.st_mode))
+            return IdentityOf(info, LastPartOf(target));
+    } catch (const InOutError &) {
+    }
+    return std::nullopt;
+}
+
+std::optional<FileIdentity> IdentifyStandardStream(StandardStream stream)
+{
+    struct stat info {};
+    if (::fstat(stream == StandardStream::Input ? STDIN_FILENO : STDOUT_FILENO, &info) != 0)
+        return std::nullopt;
+    return IdentityOf(info);
+}
+
+bool NamesTerminal(const std::string &path)
+{
+    if (path.find('\0') != std::string::npos)
+        return false;
+    if (const auto descriptor = OwnDescriptor(path))
+        return ::isatty(*descriptor) == 1;
+    // Only a character device can be one; opening anything else to ask
+    // could wait on a pipe.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode))
+        return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool terminal = ::isatty(fd) == 1;
+    ::close(fd);
+    return terminal;
+}
 
 InputFile::InputFile(const std::string &path) : path_(path), handle_(NoHandle)
 {
@@ -216,6 +313,17 @@ SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
     RefuseNul(path);
     if (path.empty())
         throw InOutError(io_code::PathNotFound, path);
+
+    if (const auto descriptor = OwnDescriptor(path)) {
+        const int fd = Refused("fcntl") ? -1 : ::fcntl(*descriptor, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            ThrowErrno(errno, path);
+        handle_ = fd;
+        inPlace_ = true;
+        if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY)
+            ThrowErrno(EBADF, path);
+        return;
+    }
 
     // A device or pipe, however it is reached (/dev/stdout is a link to a
     // link that only the system can follow), is written where it is.

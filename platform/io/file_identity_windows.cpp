@@ -1,0 +1,78 @@
+#include "platform/io/byte_file.h"
+
+#include "platform/win32/unicode.h"
+
+#include <windows.h>
+
+// Which file a name or a standard stream is, and whether it is a console:
+// what the command line needs to keep one output from replacing another.
+
+namespace platform {
+namespace {
+
+std::optional<FileIdentity> IdentityOf(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    return FileIdentity{
+        info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow, {}};
+}
+
+std::optional<std::wstring> WideName(const std::string &path)
+{
+    std::optional<std::wstring> name = ToUtf16(path);
+    if (!name || name->empty() || name->find(L'\0') != std::wstring::npos)
+        return std::nullopt;
+    return name;
+}
+
+} // namespace
+
+std::optional<FileIdentity> IdentifyFile(const std::string &path)
+{
+    const std::optional<std::wstring> name = WideName(path);
+    if (!name)
+        return std::nullopt;
+    // Neither reading nor writing is asked for: a file held open by another
+    // program is looked at all the same.
+    HANDLE file = ::CreateFileW(name->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        const std::optional<FileIdentity> identity = IdentityOf(file);
+        ::CloseHandle(file);
+        return identity;
+    }
+    // A name that nothing has yet: its full path, without regard to case,
+    // as the file system compares names.
+    const DWORD length = ::GetFullPathNameW(name->c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    const DWORD written = length ? ::GetFullPathNameW(name->c_str(), length, full.data(), nullptr) : 0;
+    if (written == 0 || written >= length)
+        return std::nullopt;
+    full.resize(written);
+    ::CharUpperBuffW(full.data(), written);
+    return FileIdentity{0, 0, ToUtf8(full)};
+}
+
+std::optional<FileIdentity> IdentifyStandardStream(StandardStream stream)
+{
+    return IdentityOf(::GetStdHandle(stream == StandardStream::Input ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE));
+}
+
+bool NamesTerminal(const std::string &path)
+{
+    const std::optional<std::wstring> name = WideName(path);
+    if (!name)
+        return false;
+    HANDLE file = ::CreateFileW(name->c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD mode = 0;
+    const bool console = ::GetFileType(file) == FILE_TYPE_CHAR && ::GetConsoleMode(file, &mode);
+    ::CloseHandle(file);
+    return console;
+}
+
+} // namespace platform
