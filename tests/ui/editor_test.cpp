@@ -13,12 +13,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -38,21 +40,62 @@ using tolvane::LevelCount;
 using tolvane::test::ReadFile;
 using tolvane::test::SampleGrid;
 
+// How long a test waits for a window to come up, well within ctest's limit
+// of a minute for the whole test.
+constexpr int DeadlineMs = 20'000;
+
+// The waits for a modal window that are still waiting; the test fails if
+// one is left at its end.
+std::vector<QPointer<QTimer>> &Waiting()
+{
+    static std::vector<QPointer<QTimer>> waiting;
+    return waiting;
+}
+
 // Runs action on the next modal window of type T once it is up; the action
-// must close it.
+// must close it. When none is up within the deadline, the test fails saying
+// so, and a modal window of another kind up then is closed, so that the
+// click that opened it returns.
 template <class T>
 void OnNextModal(std::function<void(T *)> action)
 {
     auto *timer = new QTimer(QCoreApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        auto *modal = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!modal || !modal->isVisible())
+    timer->setObjectName(QString::fromLatin1(T::staticMetaObject.className()));
+    Waiting().emplace_back(timer);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(timer, &QTimer::timeout, [timer, action, waited] {
+        QWidget *up = QApplication::activeModalWidget();
+        auto *modal = qobject_cast<T *>(up);
+        if (modal && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+            return;
+        }
+        if (!waited.hasExpired(DeadlineMs))
             return;
         timer->stop();
         timer->deleteLater();
-        action(modal);
+        ADD_FAILURE() << "no " << timer->objectName().toStdString() << " came up within " << DeadlineMs / 1000 << " s"
+                      << (up ? ", but a " + std::string(up->metaObject()->className()) + " titled \"" +
+                                   up->windowTitle().toStdString() + "\" did, and was closed"
+                             : std::string());
+        if (up)
+            up->close();
     });
     timer->start(5);
+}
+
+// Fails the test for each modal window it waited for that never came up.
+void ExpectNoWaitLeft()
+{
+    for (const QPointer<QTimer> &timer : Waiting())
+        if (timer && timer->isActive()) {
+            ADD_FAILURE() << "no " << timer->objectName().toStdString() << " came up";
+            delete timer;
+        }
+    Waiting().clear();
 }
 
 // What the dialog's Open or Save button does.
@@ -145,8 +188,10 @@ protected:
     EditorTest()
     {
         form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form, DeadlineMs)) << "the window was not shown";
     }
+
+    ~EditorTest() override { ExpectNoWaitLeft(); }
 
     QCheckBox *CheckBox(int k) { return form.Row(k).checkBox; }
     QLineEdit *Edit(int k) { return form.Row(k).edit; }
@@ -364,7 +409,8 @@ TEST_F(EditorTest, AllFilesTypeShowsNamesWithoutADot)
         dialog->selectNameFilter("*.* (*)");
         const auto *view = dialog->findChild<QAbstractItemView *>("listView");
         // The dialog lists the folder in the background.
-        EXPECT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }));
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }, DeadlineMs))
+            << "the folder's two files were not listed";
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
         Confirm(dialog, Path("tolvane"));
@@ -461,6 +507,19 @@ TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndLeavesTheWindow)
     // The window is usable after the box: a corrected save goes through.
     SaveAs(Path("out.fxe"));
     EXPECT_EQ(ReadFile(dir / "out.fxe").size(), tolvane::GameImageSize);
+}
+
+TEST_F(EditorTest, ASaveOverATickedLevelFileIsRefused)
+{
+    const QString level = Level(2);
+    Click(CheckBox(2));
+    Edit(2)->setText(level);
+    const ErrorBox box = FailedSave(level);
+    EXPECT_EQ(box.text, "The game file would replace the level file for level 02.");
+    EXPECT_EQ(box.detail, "Game file:\n" + level);
+    EXPECT_EQ(ReadFile(platform::NativePath(level)),
+              tolvane::test::BytesOf(tolvane::test::LevelTextFor(SampleGrid(2))));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"level-2.txt"});
 }
 
 TEST_F(EditorTest, TheErrorBoxIsOwnedByTheWindowAndShownOverIt)
@@ -573,9 +632,12 @@ TEST_F(EditorTest, HoveringAnUntickedSlotShowsTheLevelInItsEntry)
 
 TEST_F(EditorTest, DroppedFileLandsInItsSlotWhenEnabled)
 {
-    const auto drop = [](QLineEdit *edit, const QString &file) {
+    const auto drop = [](QLineEdit *edit, const QString &file, const QString &another = {}) {
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
+        QList<QUrl> urls{QUrl::fromLocalFile(file)};
+        if (!another.isEmpty())
+            urls << QUrl::fromLocalFile(another);
+        data.setUrls(urls);
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(edit, &enter);
         QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -590,12 +652,20 @@ TEST_F(EditorTest, DroppedFileLandsInItsSlotWhenEnabled)
 
     EXPECT_FALSE(drop(Edit(6), Path("dropped level.txt")));
     EXPECT_EQ(Edit(6)->text(), "");
+
+    // A path box holds one file: two dropped at once are refused, not the
+    // first of them taken.
+    Click(CheckBox(5));
+    EXPECT_FALSE(drop(Edit(5), Path("first.txt"), Path("second.txt")));
+    EXPECT_EQ(Edit(5)->text(), "");
+    EXPECT_FALSE(drop(Edit(4), Path("first.txt"), Path("second.txt")));
+    EXPECT_EQ(Edit(4)->text(), Path("dropped level.txt"));
 }
 
 TEST_F(EditorTest, EnterClicksTheFocusedButtonAndEscapeDoesNothing)
 {
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, DeadlineMs)) << "the window did not become active";
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
 
@@ -621,7 +691,12 @@ TEST_F(EditorTest, ClosingTheWindowEndsTheProgramWithZero)
     closing.setSingleShot(true);
     QObject::connect(&closing, &QTimer::timeout, &form, &QWidget::close);
     closing.start(0);
-    EXPECT_EQ(QApplication::exec(), 0);
+    // Should the close not end the loop, the test ends it, with another code.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    deadline.start(DeadlineMs);
+    EXPECT_EQ(QApplication::exec(), 0) << "closing the window did not end the event loop";
 }
 
 } // namespace
