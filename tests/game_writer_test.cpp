@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <initializer_list>
+#include <iostream>
 #include <thread>
 #include <utility>
 
@@ -108,6 +109,61 @@ TEST_F(SaveGameFileTest, OverwritesALargerFileAndKeepsItsPermissions)
     struct stat info {};
     ASSERT_EQ(::stat((dir / "out.fxe").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+struct KeptMode {
+    const char *name;
+    mode_t old;
+    mode_t kept;
+};
+
+class KeptModeTest : public SaveGameFileTest, public testing::WithParamInterface<KeptMode> {};
+
+TEST_P(KeptModeTest, ReplacedFileKeepsTheModeOwnerAndGroupButNotSetId)
+{
+    // Modes that the umask would not give a new file.
+    const mode_t mask = ::umask(022);
+    const std::string output = dir / "out.fxe";
+    test::WriteFile(output, "old");
+    // Only root can give a file away, and only a file of another's shows
+    // that the owner is kept. Before the mode, which a change of owner clears.
+    constexpr uid_t Nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(output.c_str(), Nobody, Nobody), 0);
+    }
+    ASSERT_EQ(::chmod(output.c_str(), GetParam().old), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(output.c_str(), &before), 0);
+    SaveGameFile(image, output, {});
+    ::umask(mask);
+
+    struct stat after {};
+    ASSERT_EQ(::stat(output.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, GetParam().kept) << std::oct << (after.st_mode & 07777);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_NE(after.st_ino, before.st_ino) << "not a new file";
+    if (!root)
+        std::cout << "[   NOTE   ] owner and group of another user's file not tried: not root\n";
+}
+
+const KeptMode KeptModes[] = {
+    {"EveryoneMayWrite", 0666, 0666},
+    {"OwnerOnly", 0600, 0600},
+    {"SetUserId", 04755, 0755},
+    {"SetGroupId", 02750, 0750},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeptModeTest, testing::ValuesIn(KeptModes), test::CaseName());
+
+TEST_F(SaveGameFileTest, AHardLinkKeepsTheOldFile)
+{
+    test::WriteFile(dir / "out.fxe", "old");
+    ASSERT_EQ(::link((dir / "out.fxe").c_str(), (dir / "other.fxe").c_str()), 0);
+    SaveGameFile(image, dir / "out.fxe", {});
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), test::TemplateBytes());
+    EXPECT_EQ(test::ReadFile(dir / "other.fxe"), test::BytesOf("old"));
 }
 
 TEST_F(SaveGameFileTest, NewFileGetsTheUsualMode)
@@ -290,6 +346,46 @@ const RefusedOutput RefusedOutputs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, RefusedOutputTest, testing::ValuesIn(RefusedOutputs), test::CaseName());
+
+struct FailingOutput {
+    const char *name;
+    // The game file's path and the patch's; "@" for the folder, which holds
+    // an old game.fxe and game.bps.
+    std::string game;
+    std::string patch;
+    FileRole role;
+    int code;
+};
+
+class FailingOutputTest : public SaveGameFileTest, public testing::WithParamInterface<FailingOutput> {};
+
+TEST_P(FailingOutputTest, IsToldInItsRoleAndNoOutputIsReplaced)
+{
+    const FailingOutput &c = GetParam();
+    test::WriteFile(dir / "game.fxe", "old game");
+    test::WriteFile(dir / "game.bps", "old patch");
+    const Output outputs[] = {{OutputKind::GameFile, dir.Resolve(c.game)},
+                              {OutputKind::BpsPatch, dir.Resolve(c.patch)}};
+    const auto error = test::Thrown<FileError>([&] { SaveOutputs(image, Slots({{1, Level(1)}}), outputs); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), c.code);
+    EXPECT_EQ(error->role(), c.role);
+    EXPECT_EQ(DescribeFailure(*error).file, c.role == FileRole::Patch ? "Patch" : "Game file");
+    EXPECT_EQ(test::ReadFile(dir / "game.fxe"), test::BytesOf("old game"));
+    EXPECT_EQ(test::ReadFile(dir / "game.bps"), test::BytesOf("old patch"));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"game.bps", "game.fxe", "level-1.txt"}));
+}
+
+// A device that is full fails the write, after the other output is
+// written: only outputs put in place together keep it from being replaced.
+const FailingOutput FailingOutputs[] = {
+    {"PatchWriteFails", "@game.fxe", "/dev/full", FileRole::Patch, platform::io_code::DiskFull},
+    {"GameFileWriteFails", "/dev/full", "@game.bps", FileRole::GameFile, platform::io_code::DiskFull},
+    {"PatchFolderMissing", "@game.fxe", "@none/game.bps", FileRole::Patch, platform::io_code::PathNotFound},
+    {"GameFileFolderMissing", "@none/game.fxe", "@game.bps", FileRole::GameFile, platform::io_code::PathNotFound},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FailingOutputTest, testing::ValuesIn(FailingOutputs), test::CaseName());
 
 TEST_F(SaveGameFileTest, DiskFullOnADevice)
 {

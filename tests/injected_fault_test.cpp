@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 namespace fault = platform::fault_injection;
 
 constexpr const char *OldContent = "the user's old game file";
-constexpr mode_t OldMode = 0600;
+constexpr const char *OldPatch = "the user's old patch";
 
 // The hook for the length of a test.
 struct Hooked {
@@ -54,30 +55,44 @@ bool IsLink(const std::string &path)
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-enum class Output { ExistingFile, LinkToExistingFile, NewFile };
+enum class Output { ExistingFile, LinkToExistingFile, NewFile, GameFileAndPatch };
 
 struct OutputCase {
     const char *name;
     Output output;
+    // The old file's mode; none for a new file.
+    mode_t oldMode;
 };
 
 // A folder with a level file and the output of one kind.
 struct Scene {
-    explicit Scene(Output of) : kind(of)
+    explicit Scene(const OutputCase &of) : kind(of.output)
     {
         test::WriteFile(level, test::LevelTextFor(test::SampleGrid(4)));
         slots[SlotIndex(3)] = {true, level};
         if (kind == Output::NewFile)
             return;
         test::WriteFile(file, OldContent);
-        ::chmod(file.c_str(), OldMode);
+        ::chmod(file.c_str(), of.oldMode);
         if (kind == Output::LinkToExistingFile)
             ::symlink("game.fxe", link.c_str());
+        if (kind == Output::GameFileAndPatch) {
+            test::WriteFile(patch, OldPatch);
+            ::chmod(patch.c_str(), of.oldMode);
+        }
     }
 
     std::string OutputPath() const { return kind == Output::LinkToExistingFile ? link : file; }
 
-    void Save() { SaveGameFile(image, OutputPath(), slots); }
+    void Save()
+    {
+        if (kind != Output::GameFileAndPatch) {
+            SaveGameFile(image, OutputPath(), slots);
+            return;
+        }
+        const tolvane::Output outputs[] = {{OutputKind::GameFile, file}, {OutputKind::BpsPatch, patch}};
+        SaveOutputs(image, slots, outputs);
+    }
 
     std::vector<std::string> Leftovers() const
     {
@@ -92,6 +107,7 @@ struct Scene {
     test::TempDir dir;
     std::string file = dir / "game.fxe";
     std::string link = dir / "link.fxe";
+    std::string patch = dir / "game.bps";
     std::string level = dir / "level.txt";
     LevelSlots slots;
     GameImage image;
@@ -99,26 +115,37 @@ struct Scene {
 
 class EveryCallFailsInTurnTest : public testing::TestWithParam<OutputCase> {};
 
-TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndNoWider)
+TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndKeepsItsMode)
 {
+    const OutputCase &c = GetParam();
+    // A umask that would narrow the old modes, were they not kept.
     const mode_t mask = ::umask(022);
+    const mode_t newMode = c.output == Output::NewFile ? 0644 : c.oldMode;
     std::vector<std::string> calls;
+    test::Bytes saved;
+    test::Bytes savedPatch;
     {
-        Scene scene(GetParam().output);
+        Scene scene(c);
         const Hooked recording([&](std::string_view call) {
             calls.emplace_back(call);
             return 0;
         });
         scene.Save();
+        saved = test::ReadFile(scene.file);
+        if (c.output == Output::GameFileAndPatch)
+            savedPatch = test::ReadFile(scene.patch);
     }
-    GameImage placed;
-    placed.PlaceLevel(3, test::SampleGrid(4));
-    const test::Bytes saved = test::BytesOf(placed);
     ASSERT_GT(calls.size(), 10u);
+    // Until the first output is put in place, every old file stays; and no
+    // output is put in place before all of them are written.
+    const auto firstPlaced = static_cast<std::size_t>(std::find(calls.begin(), calls.end(), "rename") - calls.begin());
+    const auto lastWrite =
+        calls.size() - 1 - static_cast<std::size_t>(std::find(calls.rbegin(), calls.rend(), "write") - calls.rbegin());
+    EXPECT_LT(lastWrite, firstPlaced) << "an output was put in place before every output was written";
 
     for (std::size_t failing = 0; failing < calls.size(); ++failing) {
         SCOPED_TRACE("the call failed: " + calls[failing] + " (" + std::to_string(failing) + ")");
-        Scene scene(GetParam().output);
+        Scene scene(c);
         std::size_t made = 0;
         std::optional<FileError> error;
         {
@@ -130,39 +157,65 @@ TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndNoWider)
             }
         }
         EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
-        if (GetParam().output == Output::LinkToExistingFile) {
+        if (c.output == Output::LinkToExistingFile) {
             EXPECT_TRUE(IsLink(scene.link)) << "the link was replaced";
         }
-        const bool placedNewFile = !error || error->code() == platform::io_code::NotYetOnDisk;
         if (error && error->code() == platform::io_code::NotYetOnDisk) {
             EXPECT_STREQ(error->what(), "The new file is in place, but it may not be on disk yet.");
         }
-        if (placedNewFile) {
-            EXPECT_EQ(test::ReadFile(scene.file), saved);
-            const mode_t widest = GetParam().output == Output::NewFile ? 0644 : OldMode;
-            EXPECT_EQ(ModeOf(scene.file) & ~widest, 0u) << std::oct << ModeOf(scene.file);
-        } else if (GetParam().output == Output::NewFile) {
+        // A file whose mode could not be set is no wider than it should be.
+        const auto expectMode = [&](const std::string &path, mode_t mode) {
+            if (calls[failing] == "fchmod")
+                EXPECT_EQ(ModeOf(path) & ~mode, 0u) << std::oct << ModeOf(path);
+            else
+                EXPECT_EQ(ModeOf(path), mode) << std::oct << ModeOf(path);
+        };
+        const bool gameFileNew = fs::exists(scene.file) && test::ReadFile(scene.file) == saved;
+        if (gameFileNew) {
+            expectMode(scene.file, newMode);
+        } else if (c.output == Output::NewFile) {
             EXPECT_FALSE(fs::exists(scene.file));
         } else {
             ASSERT_TRUE(fs::exists(scene.file)) << "the old file is gone";
             EXPECT_EQ(test::ReadFile(scene.file), test::BytesOf(OldContent));
-            EXPECT_EQ(ModeOf(scene.file), OldMode);
+            EXPECT_EQ(ModeOf(scene.file), c.oldMode);
+        }
+        if (!error || error->code() == platform::io_code::NotYetOnDisk) {
+            EXPECT_TRUE(gameFileNew) << "the save succeeded, but the game file is not the new one";
+        }
+        if (failing < firstPlaced && error) {
+            EXPECT_FALSE(gameFileNew) << "a failed save put the new file in place";
+        }
+        if (c.output != Output::GameFileAndPatch)
+            continue;
+        ASSERT_TRUE(fs::exists(scene.patch)) << "the old patch is gone";
+        const bool patchNew = test::ReadFile(scene.patch) == savedPatch;
+        if (patchNew) {
+            expectMode(scene.patch, newMode);
+            // Committed in order: never a new patch beside the old game file.
+            EXPECT_TRUE(gameFileNew);
+        } else {
+            EXPECT_EQ(test::ReadFile(scene.patch), test::BytesOf(OldPatch));
+            EXPECT_EQ(ModeOf(scene.patch), c.oldMode);
+        }
+        if (!error) {
+            EXPECT_TRUE(patchNew) << "the save succeeded, but the patch is not the new one";
         }
     }
     ::umask(mask);
 }
 
 const OutputCase OutputCases[] = {
-    {"ExistingFile", Output::ExistingFile},
-    {"LinkToExistingFile", Output::LinkToExistingFile},
-    {"NewFile", Output::NewFile},
+    {"ExistingFileEveryoneMayWrite", Output::ExistingFile, 0666}, {"ExistingFileOwnerOnly", Output::ExistingFile, 0600},
+    {"LinkToExistingFile", Output::LinkToExistingFile, 0600},     {"NewFile", Output::NewFile, 0},
+    {"GameFileAndPatch", Output::GameFileAndPatch, 0666},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, EveryCallFailsInTurnTest, testing::ValuesIn(OutputCases), test::CaseName());
 
 TEST(InjectedFaultTest, NothingIsMadeBesideTheOutputWhileLevelsAreRead)
 {
-    Scene scene(Output::ExistingFile);
+    Scene scene({"ExistingFile", Output::ExistingFile, 0600});
     const fs::path folder = fs::canonical(scene.dir.path());
     int reads = 0;
     const Hooked looking([&](std::string_view call) {

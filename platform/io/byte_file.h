@@ -78,11 +78,13 @@ private:
 // link stays; but in a sticky folder that anyone may write, such as /tmp,
 // only a link of the user's own or of the folder's owner is followed, as the
 // system itself would. The new file is never readable by more people than
-// the old one was, and gets its permission bits where the file system
-// allows. A device, or a pipe that has a reader, is written in place, and
-// so is a name of one of the process's own descriptors (/dev/stdout,
-// /dev/fd/N, /proc/self/fd/N): written through that descriptor, after what
-// was written there before, as standard output is.
+// the old one was, and gets its permission bits (but set-user-ID and
+// set-group-ID), owner and group where the file system allows; it is a new
+// file, so other hard links keep the old one. A device, or a pipe that has
+// a reader, is written in place, and so is a name of one of the process's
+// own descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N): written through
+// that descriptor, after what was written there before, as standard output
+// is.
 class SaveFile {
 public:
     // Looks at the output and refuses it before anything is made or
@@ -117,8 +119,11 @@ private:
     std::intptr_t handle_;
     bool inPlace_ = false;
     bool unnamed_ = false;
-    // The old file's permission bits, when there is one.
+    // The old file's permission bits but set-user-ID and set-group-ID, its
+    // owner and its group, when there is one.
     int oldMode_ = -1;
+    std::int64_t oldOwner_ = -1;
+    std::int64_t oldGroup_ = -1;
 };
 
 } // namespace platform

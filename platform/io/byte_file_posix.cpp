@@ -19,7 +19,9 @@ constexpr int NoHandle = -1;
 constexpr int MaxLinkDepth = 40;
 constexpr int TemporaryNameAttempts = 100;
 constexpr mode_t NewFileMode = 0666; // narrowed by the umask, as for any new file
-constexpr mode_t PermissionBits = 07777;
+// What a new file takes of the old one's mode: not the set-user-ID and
+// set-group-ID bits, which would make a program of whatever is saved there.
+constexpr mode_t KeptBits = 07777 & ~(S_ISUID | S_ISGID);
 constexpr mode_t AccessBits = 0777;
 
 // The system calls, each through the tests' fault seam.
@@ -359,7 +361,9 @@ SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
         // rename, which needs only the folder to be writable.
         if (Refused("faccessat") || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
             ThrowErrno(errno, path);
-        oldMode_ = static_cast<int>(info.st_mode & PermissionBits);
+        oldMode_ = static_cast<int>(info.st_mode & KeptBits);
+        oldOwner_ = static_cast<std::int64_t>(info.st_uid);
+        oldGroup_ = static_cast<std::int64_t>(info.st_gid);
     }
     CheckFolder(ParentOf(target_), path);
 }
@@ -394,9 +398,19 @@ void SaveFile::Create()
             return fd >= 0;
         });
     handle_ = fd;
+    if (oldMode_ < 0)
+        return;
+    // The old file's owner and group where the system lets us give them, as
+    // to root; else its group, where we are one of that group. Before the
+    // mode, which a change of owner may clear.
+    const auto owner = static_cast<uid_t>(oldOwner_);
+    const auto group = static_cast<gid_t>(oldGroup_);
+    const bool ownerKept = !Refused("fchown") && ::fchown(fd, owner, group) == 0;
+    if (!ownerKept && !Refused("fchown group"))
+        (void)::fchown(fd, static_cast<uid_t>(-1), group);
     // File systems without permission bits refuse this; the file is then as
     // any new file there, which is no wider than the old one.
-    if (oldMode_ >= 0 && !Refused("fchmod"))
+    if (!Refused("fchmod"))
         (void)::fchmod(fd, static_cast<mode_t>(oldMode_));
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // TForm1 made in the test's own process, for what another process cannot
 // hand it or read from it: a dropped file, the tooltip's text and pixels, a
@@ -75,15 +76,19 @@ protected:
 
     HWND Edit(int k) const { return form.Row(k).edit; }
 
-    // What Explorer hands a window that a file is dropped on.
-    static void Drop(HWND target, const std::wstring &path)
+    // What Explorer hands a window that files are dropped on: their paths,
+    // each ended by a NUL, and a NUL after the last.
+    static void Drop(HWND target, const std::vector<std::wstring> &paths)
     {
-        const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+        std::wstring list;
+        for (const std::wstring &path : paths)
+            list += path + L'\0';
+        const std::size_t bytes = sizeof(DROPFILES) + (list.size() + 1) * sizeof(wchar_t);
         HGLOBAL memory = ::GlobalAlloc(GHND, bytes);
         auto *files = static_cast<DROPFILES *>(::GlobalLock(memory));
         files->pFiles = sizeof(DROPFILES);
         files->fWide = TRUE;
-        std::memcpy(reinterpret_cast<char *>(files) + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
+        std::memcpy(reinterpret_cast<char *>(files) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
         ::GlobalUnlock(memory);
         ::SendMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
     }
@@ -174,13 +179,21 @@ protected:
 TEST_F(FormTest, DroppedFileLandsInItsSlotWhenEnabled)
 {
     ::SendMessageW(form.Row(4).checkBox, BM_CLICK, 0, 0);
-    Drop(Edit(4), L"C:\\levels\\dropped level.txt");
+    Drop(Edit(4), {L"C:\\levels\\dropped level.txt"});
     EXPECT_EQ(TextOf(Edit(4)), L"C:\\levels\\dropped level.txt");
     EXPECT_EQ(TextOf(Edit(3)), L"");
     EXPECT_EQ(TextOf(Edit(5)), L"");
 
-    Drop(Edit(6), L"C:\\levels\\dropped level.txt");
+    Drop(Edit(6), {L"C:\\levels\\dropped level.txt"});
     EXPECT_EQ(TextOf(Edit(6)), L"");
+
+    // A path box holds one file: two dropped at once are refused, not the
+    // first of them taken.
+    ::SendMessageW(form.Row(5).checkBox, BM_CLICK, 0, 0);
+    Drop(Edit(5), {L"C:\\levels\\first.txt", L"C:\\levels\\second.txt"});
+    EXPECT_EQ(TextOf(Edit(5)), L"");
+    Drop(Edit(4), {L"C:\\levels\\first.txt", L"C:\\levels\\second.txt"});
+    EXPECT_EQ(TextOf(Edit(4)), L"C:\\levels\\dropped level.txt");
 }
 
 TEST_F(FormTest, HoveringASlotShowsThePictureOfItsLevel)
