@@ -52,9 +52,10 @@ constexpr std::string_view Usage = "Usage: tolvane-build [--from GAME] [-l K=FIL
                                    "  -h, --help           show this help and exit\n"
                                    "      --version        show the version and the built-in game's CRC-32\n"
                                    "\n"
-                                   "A FILE of \"-\" is standard input for -l, --show and --check, and standard\n"
-                                   "output for -o and -p. A value follows its option as \"-o FILE\", \"-oFILE\",\n"
-                                   "\"--output FILE\" or \"--output=FILE\"; \"--\" ends the options.\n"
+                                   "A FILE or GAME of \"-\" is standard input for -l, --show, --check and\n"
+                                   "--info, and standard output for -o and -p. A value follows its option as\n"
+                                   "\"-o FILE\", \"-oFILE\", \"--output FILE\" or \"--output=FILE\"; \"--\" ends the\n"
+                                   "options.\n"
                                    "\n"
                                    "Exit status: 0 on success, 1 when a file operation fails, 2 on a usage error.\n";
 
@@ -246,12 +247,11 @@ void Validate(const Request &request, bool outputIsTerminal)
     int inputs = static_cast<int>(std::count_if(request.slots.begin(), request.slots.end(),
                                                 [](const LevelSlot &slot) { return slot.standardInput; }));
     inputs += isStream(request.show) ? 1 : 0;
-    if (request.check)
+    if (request.check || request.info)
         inputs += static_cast<int>(std::count(request.operands.begin(), request.operands.end(), StandardStream));
     if (inputs > 1)
         throw UsageError{"standard input can be read only once"};
-    if (isStream(request.from) ||
-        (request.info && std::count(request.operands.begin(), request.operands.end(), StandardStream) > 0))
+    if (isStream(request.from))
         throw UsageError{"a game file is not read from standard input"};
 
     if (request.output && request.patch &&
@@ -398,8 +398,11 @@ int Info(const Request &request, std::ostream &out, std::ostream &err)
     int status = Success;
     for (const std::string &operand : request.operands) {
         try {
-            const GameFileInfo info = InspectGameFile(operand, GameTemplate());
-            out << operand << ": " << GameFileSummary(info.crc, info.difference) << "\n";
+            const bool stream = operand == StandardStream;
+            const GameFileInfo info =
+                stream ? InspectGameStandardInput(GameTemplate()) : InspectGameFile(operand, GameTemplate());
+            out << (stream ? std::string(StandardInputName) : operand) << ": "
+                << GameFileSummary(info.crc, info.difference) << "\n";
         } catch (const platform::InOutError &error) {
             PrintFailure(err, error);
             status = FileFailure;

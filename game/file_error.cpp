@@ -27,4 +27,10 @@ FileError::FileError(std::string path, FileRole role, ReplacedInput replaced)
     replaced_ = replaced;
 }
 
+FileError::FileError(std::string path, FileRole role, ChangedWhileRead)
+    : FileError(platform::io_code::InvalidFormat, std::move(path), role)
+{
+    changedWhileRead_ = true;
+}
+
 } // namespace tolvane

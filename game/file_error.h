@@ -29,11 +29,16 @@ struct ReplacedInput {
     bool operator==(const ReplacedInput &) const = default;
 };
 
+// The mark of a file that changed while it was read, whose bytes are then
+// neither its old ones nor its new ones.
+struct ChangedWhileRead {};
+
 // A failed file operation, with what the user is told about it beyond its
 // text: which file it was, the slot a level file was read for, how far a
 // level file that ended too soon got, what in a file given as a game file
-// does not match one, and which input an output was refused for. Everything
-// is known where it is thrown.
+// does not match one, which input an output was refused for, and whether
+// the file changed while it was read. Everything is known where it is
+// thrown.
 class FileError : public platform::InOutError {
 public:
     FileError(int code, std::string path, FileRole role, std::optional<int> slot = std::nullopt,
@@ -44,12 +49,16 @@ public:
     // An output of the given role, refused because it is a file that the
     // run reads: io_code::AccessDenied.
     FileError(std::string path, FileRole role, ReplacedInput replaced);
+    // A file of the given role that changed while it was read:
+    // io_code::InvalidFormat.
+    FileError(std::string path, FileRole role, ChangedWhileRead);
 
     FileRole role() const noexcept { return role_; }
     std::optional<int> slot() const noexcept { return slot_; }
     std::optional<LevelShortfall> shortfall() const noexcept { return shortfall_; }
     std::optional<GameFileMismatch> mismatch() const noexcept { return mismatch_; }
     std::optional<ReplacedInput> replaced() const noexcept { return replaced_; }
+    bool changedWhileRead() const noexcept { return changedWhileRead_; }
 
 private:
     FileRole role_;
@@ -57,6 +66,7 @@ private:
     std::optional<LevelShortfall> shortfall_;
     std::optional<GameFileMismatch> mismatch_;
     std::optional<ReplacedInput> replaced_;
+    bool changedWhileRead_ = false;
 };
 
 // Runs operation, whose failures are those of a file with the given role,

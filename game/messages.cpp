@@ -56,6 +56,8 @@ FailureReport DescribeFailure(const platform::InOutError &error)
     report.slot = fileError->slot();
     if (const auto mismatch = fileError->mismatch())
         report.text = platform::WithFullStop("Not a game file of Tolvane: " + MismatchText(*mismatch));
+    if (fileError->changedWhileRead())
+        report.text = "The file changed while it was read.";
     if (const auto replaced = fileError->replaced())
         report.text = "The " + InSentence(report.file) + " would replace the " +
                       InSentence(FileName(replaced->role, replaced->slot)) + ".";

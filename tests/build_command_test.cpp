@@ -175,6 +175,7 @@ const CommandCase CommandCases[] = {
      2,
      "tolvane-build: standard input can be read only once"},
     {"StandardInputCheckedTwice", {"--check", "-", "-"}, 2, "tolvane-build: standard input can be read only once"},
+    {"StandardInputInspectedTwice", {"--info", "-", "-"}, 2, "tolvane-build: standard input can be read only once"},
     {"GameFileFromStandardInput",
      {"--from", "-", "-o", "@out.fxe"},
      2,

@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace tolvane {
 namespace {
@@ -92,6 +97,73 @@ TEST(ReadGameFileTest, FailsAsAGameFileThatCannotBeRead)
     EXPECT_EQ(error->role(), FileRole::GameFile);
     EXPECT_FALSE(error->mismatch());
 }
+
+// The two readers of a game file, which must fail alike.
+struct GameFileReader {
+    const char *name;
+    std::function<void(const std::string &)> read;
+};
+
+const GameFileReader GameFileReaders[] = {
+    {"ReadGameFile", [](const std::string &path) { ReadGameFile(path); }},
+    {"InspectGameFile", [](const std::string &path) { InspectGameFile(path, GameTemplate()); }},
+};
+
+class GameFileReaderTest : public testing::TestWithParam<GameFileReader> {};
+
+TEST_P(GameFileReaderTest, AFileOfAnotherSizeIsToldBeforeAnyOfItIsRead)
+{
+    test::TempDir dir;
+    const std::string path = dir / "huge.fxe";
+    // 16 GB that take no room: reading them would take half a minute.
+    test::WriteFile(path, "");
+    std::filesystem::resize_file(path, std::uint64_t{16} << 30);
+    int reads = 0;
+    const test::Hooked counting([&](std::string_view call) {
+        reads += call == "read" ? 1 : 0;
+        return 0;
+    });
+    const auto error = test::Thrown<FileError>([&] { GetParam().read(path); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->mismatch(), (GameFileMismatch{GameFileMismatch::Part::Size, std::uint64_t{16} << 30}));
+    EXPECT_EQ(reads, 0);
+}
+
+TEST_P(GameFileReaderTest, AFileThatChangesWhileItIsReadFails)
+{
+    test::TempDir dir;
+    const std::string path = dir / "game.fxe";
+    const std::pair<const char *, std::function<void()>> changes[] = {
+        {"grows", [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "x"; }},
+        {"rewritten in place",
+         [&] {
+             // Past the clock's step, so that the change shows in its time.
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+             file.seekp(static_cast<std::streamoff>(LevelTableOffset));
+             file << std::string(LevelGridSize, '\0');
+         }},
+    };
+    for (const auto &[how, change] : changes) {
+        SCOPED_TRACE(how);
+        test::WriteFile(path, Text(test::TemplateBytes()));
+        bool changed = false;
+        const test::Hooked changing([&](std::string_view call) {
+            if (call == "read" && !changed) {
+                changed = true;
+                change();
+            }
+            return 0;
+        });
+        const auto error = test::Thrown<FileError>([&] { GetParam().read(path); });
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->changedWhileRead());
+        EXPECT_EQ(error->role(), FileRole::GameFile);
+        EXPECT_EQ(ErrorLine(DescribeFailure(*error)), path + ": The file changed while it was read.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, GameFileReaderTest, testing::ValuesIn(GameFileReaders), test::CaseName());
 
 TEST(CompareGameFilesTest, NamesTheLevelsAndTheRestThatDiffer)
 {

@@ -28,18 +28,10 @@ namespace {
 using test::PrintTo; // NOLINT(misc-unused-using-decls)
 
 namespace fs = std::filesystem;
-namespace fault = platform::fault_injection;
+using test::Hooked;
 
 constexpr const char *OldContent = "the user's old game file";
 constexpr const char *OldPatch = "the user's old patch";
-
-// The hook for the length of a test.
-struct Hooked {
-    explicit Hooked(fault::Hook hook) { fault::SetHook(std::move(hook)); }
-    ~Hooked() { fault::SetHook({}); }
-    Hooked(const Hooked &) = delete;
-    Hooked &operator=(const Hooked &) = delete;
-};
 
 mode_t ModeOf(const std::string &path)
 {

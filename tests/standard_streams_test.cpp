@@ -74,6 +74,22 @@ TEST(StandardStreamsTest, ExportCheckAndShowThroughPipes)
     EXPECT_EQ(shown.out, RunTool({"--show", "2"}).out);
 }
 
+TEST(StandardStreamsTest, InfoOfAGameFileOnStandardInput)
+{
+    // As in "tolvane-build -o - | tolvane-build --info -".
+    const test::ChildOutcome built = RunTool({"-o", "-"});
+    ASSERT_EQ(built.exitCode, 0);
+    const test::ChildOutcome same = RunTool({"--info", "-"}, built.out);
+    EXPECT_EQ(same.exitCode, 0);
+    EXPECT_TRUE(same.out.starts_with("standard input: CRC-32 ")) << same.out;
+    EXPECT_TRUE(same.out.ends_with("; the same as the built-in game\n")) << same.out;
+
+    const test::ChildOutcome cut = RunTool({"--info", "-"}, built.out.substr(1));
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_EQ(cut.err,
+              "tolvane-build: standard input: Not a game file of Tolvane: it has 1231151 bytes, not 1231152.\n");
+}
+
 TEST(StandardStreamsTest, ShortStandardInputFailsAsAShortLevelFile)
 {
     const test::ChildOutcome outcome = RunTool({"-l", "3=-", "-o", "-"}, "{ 1 2");

@@ -44,6 +44,15 @@ std::optional<FileIdentity> IdentifyStandardStream(StandardStream stream);
 // /dev/tty, or /dev/stdout when standard output is one. Throws nothing.
 bool NamesTerminal(const std::string &path);
 
+// What tells a file that changed from one that did not: its size and when
+// it last changed, as the system keeps them.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t changed = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
 // An existing regular file opened for reading only.
 class InputFile {
 public:
@@ -59,6 +68,9 @@ public:
     // Reads up to into.size() bytes in order; returns 0 only at the end of
     // the file. Throws InOutError when the read fails.
     std::size_t Read(std::span<std::uint8_t> into);
+
+    // The file's size and last change now. Throws InOutError.
+    FileStamp Stamp() const;
 
 private:
     std::string path_;

@@ -310,6 +310,16 @@ std::size_t InputFile::Read(std::span<std::uint8_t> into)
     return ReadSome(static_cast<int>(handle_), into, path_);
 }
 
+FileStamp InputFile::Stamp() const
+{
+    struct stat info {};
+    if (Refused("fstat") || ::fstat(static_cast<int>(handle_), &info) != 0)
+        ThrowErrno(errno, path_);
+    constexpr std::int64_t Nanoseconds = 1'000'000'000;
+    return {static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_ctim.tv_sec) * Nanoseconds + info.st_ctim.tv_nsec};
+}
+
 SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
 {
     RefuseNul(path);

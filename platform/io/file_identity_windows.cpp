@@ -1,11 +1,13 @@
 #include "platform/io/byte_file.h"
 
+#include "platform/io/system_calls.h"
 #include "platform/win32/unicode.h"
 
 #include <windows.h>
 
-// Which file a name or a standard stream is, and whether it is a console:
-// what the command line needs to keep one output from replacing another.
+// Which file a name or a standard stream is, whether it is a console, and
+// whether an open file changes: what keeps one output from replacing
+// another, and a file read from changing unseen.
 
 namespace platform {
 namespace {
@@ -58,6 +60,16 @@ std::optional<FileIdentity> IdentifyFile(const std::string &path)
 std::optional<FileIdentity> IdentifyStandardStream(StandardStream stream)
 {
     return IdentityOf(::GetStdHandle(stream == StandardStream::Input ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE));
+}
+
+FileStamp InputFile::Stamp() const
+{
+    FILE_BASIC_INFO basic{};
+    LARGE_INTEGER size{};
+    if (!::GetFileInformationByHandleEx(reinterpret_cast<HANDLE>(handle_), FileBasicInfo, &basic, sizeof basic) ||
+        !::GetFileSizeEx(reinterpret_cast<HANDLE>(handle_), &size))
+        throw InOutError(CodeForSystemError(::GetLastError()), path_);
+    return {static_cast<std::uint64_t>(size.QuadPart), basic.ChangeTime.QuadPart};
 }
 
 bool NamesTerminal(const std::string &path)

@@ -5,6 +5,7 @@
 
 #include "game/game_image.h"
 #include "game/types.h"
+#include "platform/io/fault_injection.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tolvane::test {
@@ -68,6 +70,15 @@ LevelGrid SampleGrid(std::uint8_t seed);
 // A level text for grid as an author would write it: a title line, "{",
 // rows of comma-separated values, "}", with the given line end.
 std::string LevelTextFor(const LevelGrid &grid, const std::string &lineEnd = "\r\n");
+
+// The byte files' fault seam (platform/io/fault_injection.h) set to hook
+// for as long as this lives.
+struct Hooked {
+    explicit Hooked(platform::fault_injection::Hook hook) { platform::fault_injection::SetHook(std::move(hook)); }
+    ~Hooked() { platform::fault_injection::SetHook({}); }
+    Hooked(const Hooked &) = delete;
+    Hooked &operator=(const Hooked &) = delete;
+};
 
 // Runs what in a child process that has dropped to the user nobody, and
 // returns what it returns; we must be root. Throws std::runtime_error when
