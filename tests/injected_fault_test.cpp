@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +47,13 @@ bool IsLink(const std::string &path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// The calls that put a new file in place: a rename over the old one, or a
+// new file's first name.
+bool IsPlacing(std::string_view call)
+{
+    return call == "rename" || call == "linkat in place";
 }
 
 enum class Output { ExistingFile, LinkToExistingFile, NewFile, GameFileAndPatch };
@@ -130,7 +139,9 @@ TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndKeepsItsMode)
     ASSERT_GT(calls.size(), 10u);
     // Until the first output is put in place, every old file stays; and no
     // output is put in place before all of them are written.
-    const auto firstPlaced = static_cast<std::size_t>(std::find(calls.begin(), calls.end(), "rename") - calls.begin());
+    const auto firstPlaced = static_cast<std::size_t>(
+        std::find_if(calls.begin(), calls.end(), [](const std::string &call) { return IsPlacing(call); }) -
+        calls.begin());
     const auto lastWrite =
         calls.size() - 1 - static_cast<std::size_t>(std::find(calls.rbegin(), calls.rend(), "write") - calls.rbegin());
     EXPECT_LT(lastWrite, firstPlaced) << "an output was put in place before every output was written";
@@ -225,6 +236,54 @@ TEST(InjectedFaultTest, NothingIsMadeBesideTheOutputWhileLevelsAreRead)
     });
     scene.Save();
     EXPECT_GT(reads, 0);
+}
+
+TEST(InjectedFaultTest, ANewOutputHasNoNameButItsOwn)
+{
+    Scene scene({"NewFile", Output::NewFile, 0});
+    std::vector<std::string> calls;
+    const Hooked looking([&](std::string_view call) {
+        calls.emplace_back(call);
+        EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{}) << "before " << call;
+        return 0;
+    });
+    scene.Save();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "linkat in place"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "rename"), 0);
+}
+
+TEST(InjectedFaultTest, ASignalWhileTheNewFileIsNamedWaitsUntilItIsInPlace)
+{
+    // The signal comes at the last step before the new file is in place:
+    // just before the rename over an old file, and just before a new file
+    // gets its name.
+    for (const OutputCase &c :
+         {OutputCase{"ExistingFile", Output::ExistingFile, 0600}, OutputCase{"NewFile", Output::NewFile, 0}}) {
+        SCOPED_TRACE(c.name);
+        Scene scene(c);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const Hooked ending([](std::string_view call) {
+                if (IsPlacing(call))
+                    ::raise(SIGTERM);
+                return 0;
+            });
+            try {
+                scene.Save();
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "the child ended with " << status;
+        GameImage placed;
+        placed.PlaceLevel(3, test::SampleGrid(4));
+        EXPECT_EQ(test::ReadFile(scene.file), test::BytesOf(placed));
+        EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
+    }
 }
 
 TEST(InjectedFaultTest, ALinkPlantedInASharedFolderIsNotFollowed)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -204,6 +205,24 @@ FileIdentity IdentityOf(const struct stat &info, std::string name = {})
 {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), std::move(name)};
 }
+
+// Every signal that can be held, held for as long as this lives and then
+// delivered.
+class HeldSignals {
+public:
+    HeldSignals()
+    {
+        sigset_t all;
+        ::sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, &before_);
+    }
+    ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    HeldSignals(const HeldSignals &) = delete;
+    HeldSignals &operator=(const HeldSignals &) = delete;
+
+private:
+    sigset_t before_{};
+};
 
 bool CanNameUnnamedFiles()
 {
@@ -438,21 +457,51 @@ void SaveFile::Commit()
     const int fd = static_cast<int>(handle_);
     if (!inPlace_ && (Refused("fsync") || ::fsync(fd) != 0))
         ThrowErrno(errno, path_);
-    if (unnamed_) {
-        const std::string entry = "/proc/self/fd/" + std::to_string(fd);
-        temporary_ = WithFreshName(ParentOf(target_), path_, [&](const std::string &name) {
-            return !Refused("linkat") &&
-                   ::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        });
-    }
-    handle_ = NoHandle;
-    if (Close(fd) != 0)
-        ThrowErrno(errno, path_);
-    if (inPlace_)
+    if (inPlace_) {
+        handle_ = NoHandle;
+        if (Close(fd) != 0)
+            ThrowErrno(errno, path_);
         return;
-    if (Refused("rename") || ::rename(temporary_.c_str(), target_.c_str()) != 0)
-        ThrowErrno(errno, path_);
-    temporary_.clear();
+    }
+    // From the moment the new file has a name until it is in place, a
+    // signal that would end the process waits: the name would stay behind.
+    const HeldSignals held;
+    bool placed = false;
+    try {
+        if (unnamed_) {
+            const std::string entry = "/proc/self/fd/" + std::to_string(fd);
+            const auto link = [&](const char *call, const std::string &name) {
+                return !Refused(call) &&
+                       ::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+            };
+            // A new output is given its own name straight away, and no other;
+            // should a file of that name have come meanwhile, it is replaced.
+            placed = oldMode_ < 0 && link("linkat in place", target_);
+            if (!placed && oldMode_ < 0 && errno != EEXIST)
+                ThrowErrno(errno, path_);
+            if (!placed)
+                temporary_ = WithFreshName(ParentOf(target_), path_,
+                                           [&](const std::string &name) { return link("linkat", name); });
+        }
+        handle_ = NoHandle;
+        if (Close(fd) != 0) {
+            const int error = errno;
+            // A failed save leaves nothing behind, not even a file it made
+            // whole.
+            if (placed)
+                ::unlink(target_.c_str());
+            ThrowErrno(error, path_);
+        }
+        if (!placed && (Refused("rename") || ::rename(temporary_.c_str(), target_.c_str()) != 0))
+            ThrowErrno(errno, path_);
+        temporary_.clear();
+    } catch (const InOutError &) {
+        // Removed while the signals still wait.
+        if (!temporary_.empty())
+            ::unlink(temporary_.c_str());
+        temporary_.clear();
+        throw;
+    }
     SyncFolder(ParentOf(target_), path_);
 }
 
