@@ -8,6 +8,10 @@ set -eu
 program=$1
 levels=$2
 out=$3
+if [ -z "$program" ]; then
+    echo "no Linux build to compare with: configure the Windows build with -DTOLVANE_LINUX_BUILD=<its tolvane-build>"
+    exit 1
+fi
 if [ ! -x "$program" ]; then
     echo "$program is missing: build the Linux build first (cmake --preset dev && cmake --build --preset dev)"
     exit 1
