@@ -143,14 +143,6 @@ std::vector<std::uint8_t> ReadGameFile(const std::string &path)
     return bytes;
 }
 
-GameFileDifference CompareGameFiles(std::span<const std::uint8_t, GameImageSize> file,
-                                    std::span<const std::uint8_t, GameImageSize> base)
-{
-    Differences differences(base);
-    differences.Compare(0, file);
-    return differences.Result();
-}
-
 GameFileInfo InspectGameFile(const std::string &path, std::span<const std::uint8_t, GameImageSize> base)
 {
     return Inspect(path, [&] { return platform::InputFile(path); }, base);

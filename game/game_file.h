@@ -27,9 +27,6 @@ struct GameFileDifference {
     bool none() const { return levels.empty() && !outsideLevelTable; }
 };
 
-GameFileDifference CompareGameFiles(std::span<const std::uint8_t, GameImageSize> file,
-                                    std::span<const std::uint8_t, GameImageSize> base);
-
 // A game file's CRC-32 and how it differs from a base.
 struct GameFileInfo {
     std::uint32_t crc;

@@ -165,20 +165,22 @@ TEST_P(GameFileReaderTest, AFileThatChangesWhileItIsReadFails)
 
 INSTANTIATE_TEST_SUITE_P(Readers, GameFileReaderTest, testing::ValuesIn(GameFileReaders), test::CaseName());
 
-TEST(CompareGameFilesTest, NamesTheLevelsAndTheRestThatDiffer)
+TEST(InspectGameFileTest, NamesTheLevelsAndTheRestThatDiffer)
 {
+    const test::TempDir dir;
     const Bytes base = test::TemplateBytes();
     const auto compare = [&](const Bytes &file) {
-        return CompareGameFiles(std::span<const std::uint8_t, GameImageSize>(file),
-                                std::span<const std::uint8_t, GameImageSize>(base));
+        test::WriteFile(dir / "game.fxe", Text(file));
+        return InspectGameFile(dir / "game.fxe", std::span<const std::uint8_t, GameImageSize>(base)).difference;
     };
     EXPECT_TRUE(compare(base).none());
 
-    // The first and last byte of entries 1 and 10, and bytes just outside the table.
+    // The first and last byte of entries 1 and 10; the first byte after the
+    // header that tells a game file, and bytes just outside the table.
     const Bytes levels = Flipped(Flipped(base, LevelTableOffset), LevelTableEnd - 1);
     EXPECT_EQ(compare(levels).levels, (std::vector<int>{1, LevelCount}));
     EXPECT_FALSE(compare(levels).outsideLevelTable);
-    for (const std::size_t offset : {std::size_t{0}, LevelTableOffset - 1, LevelTableEnd, GameImageSize - 1}) {
+    for (const std::size_t offset : {FxeLengthOffset + 4, LevelTableOffset - 1, LevelTableEnd, GameImageSize - 1}) {
         const GameFileDifference outside = compare(Flipped(base, offset));
         EXPECT_TRUE(outside.levels.empty()) << offset;
         EXPECT_TRUE(outside.outsideLevelTable) << offset;

@@ -1,9 +1,10 @@
 #pragma once
 
 // The editor's window as every front end builds it: its place and font, its
-// controls with their names, places, captions, tab order and accessible
-// names, and the settings of its file dialogs. No toolkit here: each front
-// end turns this into controls of its own, in a loop over the slots.
+// controls with their names, places, captions and accessible names, and the
+// settings of its file dialogs. No toolkit here: each front end turns this
+// into controls of its own, in a loop over the slots, and tabs down each
+// kind of SlotControls in turn, then to Save as.
 
 #include "game/format.h"
 
@@ -56,13 +57,6 @@ constexpr Place SlotPlace(SlotControl control, int k)
     return {first.left, first.top + SlotPitch * (k - 1), first.width, first.height};
 }
 
-// Down the check boxes, then the path boxes, then the Open buttons, then
-// Save as, counted from 0.
-constexpr int TabOrder(SlotControl control, int k)
-{
-    return static_cast<int>(control) * LevelCount + k - 1;
-}
-
 // The check box's caption is the slot's, "01" to "10"; the path box has none.
 std::string SlotCaptionOf(SlotControl control, int k);
 // "CheckBox3", "Edit3", "Button3".
@@ -77,7 +71,6 @@ inline constexpr char SaveAsName[] = "Button11";
 inline constexpr char SaveAsCaption[] = "Save as";
 inline constexpr char SaveAsDescription[] = "Write the game file with the ticked levels placed";
 inline constexpr Place SaveAsPlace{88, 280, 89, 25};
-inline constexpr int SaveAsTabOrder = 3 * LevelCount;
 
 // The file dialogs' filters: pairs of a description and a pattern, all
 // separated by "|".
