@@ -145,13 +145,15 @@ std::vector<std::uint8_t> ReadGameFile(const std::string &path)
 
 GameFileInfo InspectGameFile(const std::string &path, std::span<const std::uint8_t, GameImageSize> base)
 {
-    return Inspect(path, [&] { return platform::InputFile(path); }, base);
+    return Inspect(
+        path, [&] { return platform::InputFile(path); }, base);
 }
 
 GameFileInfo InspectGameStandardInput(std::span<const std::uint8_t, GameImageSize> base)
 {
     const std::string name(StandardInputName);
-    return Inspect(name, [&] { return platform::StandardInput(name); }, base);
+    return Inspect(
+        name, [&] { return platform::StandardInput(name); }, base);
 }
 
 } // namespace tolvane
