@@ -411,7 +411,7 @@ int Info(const Request &request, std::ostream &out, std::ostream &err)
     return Print(out, err, "", status);
 }
 
-int Run(const Request &request, std::ostream &out, std::ostream &err, bool outputIsTerminal)
+int Run(const Request &request, std::ostream &out, std::ostream &err, StandardOutputKind output)
 {
     if (request.help)
         return Print(out, err, Usage);
@@ -438,7 +438,7 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, bool outpu
             grid = image.Level(*k);
         else
             grid = shown == StandardStream ? ReadLevelStandardInput() : ReadLevelFile(shown);
-        return Print(out, err, ShowGrid(grid, outputIsTerminal));
+        return Print(out, err, ShowGrid(grid, output.colour));
     }
     if (request.exportLevel) {
         const std::string text = LevelText(image.Level(*request.exportLevel), *request.exportLevel);
@@ -466,10 +466,16 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, bool outpu
 
 } // namespace
 
-int RunBuildCommand(std::span<const std::string> args, std::ostream &out, std::ostream &err, bool outputIsTerminal)
+StandardOutputKind KindOfStandardOutput(bool terminal, const char *noColor, const char *term)
+{
+    const bool plain = (noColor && *noColor) || (term && std::string_view(term) == "dumb");
+    return {terminal, terminal && !plain};
+}
+
+int RunBuildCommand(std::span<const std::string> args, std::ostream &out, std::ostream &err, StandardOutputKind output)
 {
     try {
-        return Run(Parse(args, outputIsTerminal), out, err, outputIsTerminal);
+        return Run(Parse(args, output.terminal), out, err, output);
     } catch (const UsageError &error) {
         err << Program << ": " << error.message << "\n"
             << "Try '" << Program << " --help' for more information.\n";

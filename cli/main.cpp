@@ -1,6 +1,7 @@
 #include "cli/build_command.h"
 #include "platform/io/standard_streams.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -40,5 +41,7 @@ int main(int argc, char **argv)
     platform::OpenClosedStandardStreams();
 #endif
     platform::EnableColourEscapes();
-    return tolvane::RunBuildCommand(Arguments(argc, argv), std::cout, std::cerr, platform::StandardOutputIsTerminal());
+    const tolvane::StandardOutputKind output = tolvane::KindOfStandardOutput(
+        platform::StandardOutputIsTerminal(), std::getenv("NO_COLOR"), std::getenv("TERM"));
+    return tolvane::RunBuildCommand(Arguments(argc, argv), std::cout, std::cerr, output);
 }

@@ -40,7 +40,7 @@ Outcome RunCommand(const test::TempDir &dir, std::vector<std::string> args, bool
         arg = dir.Resolve(arg);
     std::ostringstream out;
     std::ostringstream err;
-    const int code = RunBuildCommand(args, out, err, terminal);
+    const int code = RunBuildCommand(args, out, err, {terminal, terminal});
     return {code, out.str(), err.str()};
 }
 
@@ -563,6 +563,36 @@ TEST(BuildCommandShowTest, OnATerminalEachCodeHasItsColour)
         EXPECT_EQ(line, expected + "\x1b[0m") << "row " << r;
     }
     EXPECT_FALSE(std::getline(lines, line));
+}
+
+TEST(BuildCommandShowTest, ColoursOnlyATerminalThatShowsThem)
+{
+    struct Environment {
+        bool terminal;
+        const char *noColor;
+        const char *term;
+        bool colour;
+    };
+    const Environment environments[] = {
+        {true, nullptr, "xterm-256color", true},
+        {true, nullptr, nullptr, true},
+        {true, "", "xterm", true},
+        {true, "1", "xterm", false},
+        {true, "0", "xterm", false},
+        {true, nullptr, "dumb", false},
+        {false, nullptr, "xterm", false},
+    };
+    for (const Environment &e : environments) {
+        const StandardOutputKind kind = KindOfStandardOutput(e.terminal, e.noColor, e.term);
+        EXPECT_EQ(kind.terminal, e.terminal);
+        EXPECT_EQ(kind.colour, e.colour) << "NO_COLOR " << (e.noColor ? e.noColor : "unset") << ", TERM "
+                                         << (e.term ? e.term : "unset");
+    }
+    // A plain terminal still gets no game file.
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> args = {"-o", "-"};
+    EXPECT_EQ(RunBuildCommand(args, out, err, KindOfStandardOutput(true, "1", "dumb")), 2);
 }
 
 TEST(BuildCommandTest, HelpAndVersion)

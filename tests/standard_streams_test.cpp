@@ -110,6 +110,18 @@ TEST(StandardStreamsTest, ATerminalGetsNoGameFileButColouredLevels)
     EXPECT_EQ(shown.exitCode, 0);
     EXPECT_NE(shown.out.find("\x1b[38;2;"), std::string::npos);
     EXPECT_EQ(RunTool({"--show", "1"}).out.find('\x1b'), std::string::npos);
+
+    // Plain on a terminal that asks for it: the rows as a pipe gets them,
+    // with the terminal's CR LF.
+    std::string plain = RunTool({"--show", "1"}).out;
+    for (auto at = plain.find('\n'); at != std::string::npos; at = plain.find('\n', at + 2))
+        plain.insert(at, 1, '\r');
+    for (const char *setting : {"NO_COLOR=1", "TERM=dumb"}) {
+        const test::ChildOutcome asked =
+            test::RunChild("/usr/bin/env", {setting, TOLVANE_BUILD_PROGRAM, "--show", "1"}, {}, true);
+        EXPECT_EQ(asked.exitCode, 0);
+        EXPECT_EQ(asked.out, plain) << setting;
+    }
 }
 
 TEST(StandardStreamsTest, AClosedStandardOutputFailsAndLeavesTheOtherOutput)
