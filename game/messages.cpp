@@ -168,4 +168,10 @@ std::string ValuesAfterGridWarning(std::size_t count)
     return std::to_string(count) + " values" + after + " are not read";
 }
 
+std::string CheckedAfterGridNote(std::uint64_t limit)
+{
+    constexpr std::uint64_t Megabyte = std::uint64_t{1} << 20;
+    return "Warnings are checked in the first " + std::to_string(limit / Megabyte) + " MB after the level.";
+}
+
 } // namespace tolvane

@@ -1,5 +1,6 @@
 #include "ui/slot_preview.h"
 
+#include "game/level_check.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,33 @@ TEST(SlotPreviewTest, AFewWarningsAreShownAndTheRestCounted)
     EXPECT_EQ(preview.notes[0], "Line 2, column 1: 999 is above 255 and is read as 231.");
     EXPECT_EQ(preview.notes[4], "Line 2, column 21: 999 is above 255 and is read as 231.");
     EXPECT_EQ(preview.notes[5], "And 275 more warnings.");
+}
+
+TEST(SlotPreviewTest, LooksAtTheFirstMegabyteAfterTheGridAndSaysSo)
+{
+    test::TempDir dir;
+    // The blank after the last value ends it; what follows is after the grid.
+    const std::string grid = "{" + test::Ones(static_cast<int>(LevelGridSize)) + " ";
+    const std::string megabyte(std::size_t{1} << 20, ' ');
+    const std::pair<const char *, std::string> files[] = {
+        {"within.txt", grid + megabyte.substr(0, megabyte.size() - 2) + "7 "},
+        {"beyond.txt", grid + megabyte + "7"},
+    };
+    for (const auto &[name, text] : files)
+        test::WriteFile(dir / name, text);
+
+    // A value in the last bytes of the first megabyte is found.
+    const SlotPreview within = PreviewSlot(GameImage(), 3, {true, dir / "within.txt"});
+    ASSERT_TRUE(within.grid);
+    ASSERT_EQ(within.notes.size(), 1U);
+    EXPECT_TRUE(within.notes[0].ends_with(": 1 value after the 280th is not read.")) << within.notes[0];
+
+    // One after it is not looked for, and the tooltip says where it stopped.
+    const SlotPreview beyond = PreviewSlot(GameImage(), 3, {true, dir / "beyond.txt"});
+    ASSERT_TRUE(beyond.grid);
+    EXPECT_EQ(beyond.notes, Notes{"Warnings are checked in the first 1 MB after the level."});
+    // The command's check looks at all of it.
+    EXPECT_EQ(CheckLevelFile(dir / "beyond.txt").warnings.size(), 1U);
 }
 
 } // namespace

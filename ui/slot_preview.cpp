@@ -10,6 +10,9 @@ namespace {
 
 // A tooltip reads a handful of warnings; a file can hold hundreds.
 constexpr std::size_t WarningsShown = 5;
+// A pointer at rest waits for the tooltip: only the start of what follows
+// the grid, which a save never reads, is looked at for warnings.
+constexpr std::uint64_t CheckedAfterGrid = std::uint64_t{1} << 20;
 
 // "Line 3, column 5: 300 is above 255 and is read as 44."
 std::string WarningSentence(const LevelWarning &warning)
@@ -46,12 +49,14 @@ SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot)
 {
     SlotPreview preview{"Level " + SlotCaption(k), {}, std::nullopt, {}};
     if (slot.selected && !slot.path.empty()) {
-        const LevelCheck check = CheckLevelFile(slot.path, k);
+        const LevelCheck check = CheckLevelFile(slot.path, k, CheckedAfterGrid);
         preview.source = slot.path;
         preview.grid = check.grid;
         if (check.error)
             AddFailure(preview.notes, *check.error);
         AddWarnings(preview.notes, check.warnings);
+        if (check.stoppedAfterGrid)
+            preview.notes.push_back(CheckedAfterGridNote(CheckedAfterGrid));
         return preview;
     }
     preview.source = image.Placed(k) ? "The level placed by an earlier save" : "The built-in level";

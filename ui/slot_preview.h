@@ -27,8 +27,9 @@ struct SlotPreview {
 };
 
 // The preview of slot k as it stands. A ticked slot that names a file has
-// it read as a save reads it, now and for reading only, and checked; nothing
-// is kept or written. Otherwise the level now in entry k of image is shown,
+// it read as a save reads it, now and for reading only, and checked, in its
+// first megabyte after the grid only, with a note that says so when there
+// is more; nothing is kept or written. Otherwise the level now in entry k of image is shown,
 // as the built-in one or one placed by an earlier save, with, for a ticked
 // slot, what a save would say of its empty path.
 SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot);
