@@ -88,6 +88,22 @@ const CommandCase CommandCases[] = {
      L"tolvane-build: --level: the level must be a number from 1 to 10, not '11'",
      false},
     {"NoOutput", {L"-l", L"2=@level.txt"}, 2, L"tolvane-build: no output file given (-o OUTPUT or -p PATCH)", false},
+    // One file by two names, which on Windows differ in case too.
+    {"SameFileInAnotherCase",
+     {L"-o", L"@out.fxe", L"-p", L"@OUT.fxe"},
+     2,
+     L"tolvane-build: the game file and the patch cannot be the same file",
+     false},
+    {"SameExistingFileByTwoNames",
+     {L"-o", L"@level.txt", L"-p", L"@.\\LEVEL.TXT"},
+     2,
+     L"tolvane-build: the game file and the patch cannot be the same file",
+     false},
+    {"GameFileOverALevelFile",
+     {L"-l", L"3=@level.txt", L"-o", L"@Level.txt"},
+     1,
+     L"tolvane-build: @Level.txt: The game file would replace the level file for level 03.",
+     false},
 };
 
 class BuildCommandTest : public testing::TestWithParam<CommandCase> {

@@ -466,6 +466,18 @@ TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndTheWindowGoesOn)
     EXPECT_TRUE(corrected.Confirm(dir / L"out.fxe"));
     Settle();
     EXPECT_EQ(ReadFile(dir / L"out.fxe").size(), GameImageSize);
+
+    // A save over the level file of a ticked slot, by a name in another
+    // case, is refused, and the level file stays. Named as a game file is,
+    // so that the dialog adds no ".fxe" of its file type.
+    const Bytes level = ReadFile(HostPath(TOLVANE_TEST_DATA_DIR "/levels/sample-crlf.txt"));
+    WriteFile(dir / L"level.fxe", std::string(level.begin(), level.end()));
+    Click(CheckBox(6));
+    SetText(Edit(6), dir / L"level.fxe");
+    const ErrorBox overLevel = failedSave(dir / L"LEVEL.fxe");
+    EXPECT_EQ(Narrow(overLevel.text),
+              Narrow(L"The game file would replace the level file for level 06.\n\nGame file:\n" + dir / L"LEVEL.fxe"));
+    EXPECT_EQ(ReadFile(dir / L"level.fxe"), level);
 }
 
 TEST_F(EditorTest, ClosingEndsTheProgramWithZeroAskingNothing)
