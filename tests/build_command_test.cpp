@@ -568,19 +568,19 @@ TEST(BuildCommandShowTest, OnATerminalEachCodeHasItsColour)
 TEST(BuildCommandShowTest, ColoursOnlyATerminalThatShowsThem)
 {
     struct Environment {
-        bool terminal;
         const char *noColor;
         const char *term;
+        bool terminal;
         bool colour;
     };
     const Environment environments[] = {
-        {true, nullptr, "xterm-256color", true},
-        {true, nullptr, nullptr, true},
-        {true, "", "xterm", true},
-        {true, "1", "xterm", false},
-        {true, "0", "xterm", false},
-        {true, nullptr, "dumb", false},
-        {false, nullptr, "xterm", false},
+        {nullptr, "xterm-256color", true, true},
+        {nullptr, nullptr, true, true},
+        {"", "xterm", true, true},
+        {"1", "xterm", true, false},
+        {"0", "xterm", true, false},
+        {nullptr, "dumb", true, false},
+        {nullptr, "xterm", false, false},
     };
     for (const Environment &e : environments) {
         const StandardOutputKind kind = KindOfStandardOutput(e.terminal, e.noColor, e.term);

@@ -148,10 +148,11 @@ TEST_P(GameFileReaderTest, AFileThatChangesWhileItIsReadFails)
         SCOPED_TRACE(how);
         test::WriteFile(path, Text(test::TemplateBytes()));
         bool changed = false;
+        const std::function<void()> &changeOnce = change;
         const test::Hooked changing([&](std::string_view call) {
             if (call == "read" && !changed) {
                 changed = true;
-                change();
+                changeOnce();
             }
             return 0;
         });

@@ -171,7 +171,9 @@ TEST(CheckLevelTextTest, ValuesAfterTheGridAreCountedAndPlacedInAnyText)
             for (std::size_t d = 0; d < run; ++d)
                 tail += static_cast<char>('0' + random() % 10);
         }
-        const std::string text = grid + " " + tail;
+        std::string text = grid;
+        text += " ";
+        text += tail;
         SCOPED_TRACE("round " + std::to_string(round));
 
         std::size_t values = 0;

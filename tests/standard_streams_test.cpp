@@ -162,6 +162,8 @@ TEST(StandardStreamsTest, ANameOfStandardOutputIsWrittenInPlace)
 {
     test::TempDir dir;
     const std::string game = Text(test::TemplateBytes());
+    std::string twice = game;
+    twice += game;
     for (const char *name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
         SCOPED_TRACE(name);
         const std::string tool = "\"$0\" -o " + std::string(name);
@@ -169,7 +171,7 @@ TEST(StandardStreamsTest, ANameOfStandardOutputIsWrittenInPlace)
         ASSERT_EQ(RunScript("{ echo header; " + tool + "; } > \"$1/f\"", dir).exitCode, 0);
         EXPECT_EQ(Text(test::ReadFile(dir / "f")), "header\n" + game);
         ASSERT_EQ(RunScript(tool + " >> \"$1/f\"", dir).exitCode, 0);
-        EXPECT_EQ(Text(test::ReadFile(dir / "f")), "header\n" + game + game);
+        EXPECT_EQ(Text(test::ReadFile(dir / "f")), "header\n" + twice);
         EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"});
         std::filesystem::remove(dir / "f");
     }
