@@ -3,10 +3,13 @@
 
 #include "bench/level_files.h"
 #include "game/game_image.h"
+#include "game/game_patch.h"
 #include "game/game_template.h"
 #include "game/game_writer.h"
+#include "game/level_csv.h"
 #include "game/level_reader.h"
 #include "game/level_text.h"
+#include "game/patch_writer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,6 +64,33 @@ void PatchAllTenSlots(benchmark::State &state)
 }
 BENCHMARK(PatchAllTenSlots)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A patch of the ten levels that SaveAllTenSlots places, read from its file
+// and applied to the built-in game, and the game file saved.
+void ApplyTenLevelPatch(benchmark::State &state)
+{
+    const LevelGrid grid = ReadLevelFile(LevelFile("bench-level.txt", 0));
+    GameImage placed;
+    for (int k = 1; k <= LevelCount; ++k)
+        placed.PlaceLevel(k, grid);
+    const std::string patch = (BenchDir() / "bench-ten.bps").string();
+    {
+        const std::vector<std::uint8_t> bytes = BpsPatch(GameTemplate(), placed.Bytes());
+        std::ofstream out(patch, std::ios::binary);
+        out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        Check(static_cast<bool>(out), "cannot write the patch");
+    }
+    const std::string output = (BenchDir() / "bench-patched.fxe").string();
+    for (auto _ : state) {
+        PatchStack stack(GameTemplate());
+        stack.Apply(ReadPatchFile(patch), patch);
+        GameImage image(stack.Game());
+        SaveGameFile(image, output, {});
+    }
+    std::filesystem::remove(output);
+    std::filesystem::remove(patch);
+}
+BENCHMARK(ApplyTenLevelPatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BaselineCopyImageAndSync(benchmark::State &state)
 {
     const std::string output = (BenchDir() / "bench-copy.fxe").string();
@@ -98,14 +129,45 @@ void BaselineReadWholeFile(benchmark::State &state)
 }
 BENCHMARK(BaselineReadWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void ParseLevelInMemory(benchmark::State &state)
+// A level exported as CSV, and read back, beside the same as a level text.
+void ExportCsv(benchmark::State &state)
 {
-    const std::string text = LevelText(GameImage().Level(1), 1);
-    const std::span bytes(reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
+    const LevelGrid grid = GameImage().Level(1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ParseLevelText(bytes));
+        benchmark::DoNotOptimize(LevelCsv(grid));
 }
-BENCHMARK(ParseLevelInMemory);
+BENCHMARK(ExportCsv)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void ExportLevelText(benchmark::State &state)
+{
+    const LevelGrid grid = GameImage().Level(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LevelText(grid, 1));
+}
+BENCHMARK(ExportLevelText)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+template <class Text>
+void Import(benchmark::State &state, Text &&text, const std::string &path)
+{
+    const std::string bytes = text(GameImage().Level(1));
+    const std::span in(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseLevelText(in, path));
+}
+
+void ImportCsv(benchmark::State &state)
+{
+    Import(
+        state, [](const LevelGrid &grid) { return LevelCsv(grid); }, "level.csv");
+}
+BENCHMARK(ImportCsv)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void ImportLevelText(benchmark::State &state)
+{
+    Import(
+        state, [](const LevelGrid &grid) { return LevelText(grid, 1); }, "level.txt");
+}
+BENCHMARK(ImportLevelText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // way. The two take turns; prints the median of each in milliseconds.
 
 #include "bench/level_files.h"
+#include "bench/paint_watch.h"
 #include "game/game_image.h"
 #include "ui/qt/startup.h"
 #include "ui/qt/unit1.h"
@@ -11,54 +12,19 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tolvane::bench::Clock;
+using tolvane::bench::Median;
 
 constexpr std::size_t PreambleSize = std::size_t{1024} * 1024;
 constexpr int Rounds = 40;
-
-// Notes when a tooltip has painted for the first time since Reset.
-class TipPainted : public QObject {
-public:
-    void Reset() { painted_.reset(); }
-    std::optional<Clock::time_point> painted() const { return painted_; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const auto *widget = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Paint && widget && widget->windowType() == Qt::ToolTip && !painted_ && !pending_) {
-            pending_ = true;
-            // Queued, so that it runs once this paint has been done.
-            QTimer::singleShot(0, this, [this] {
-                painted_ = Clock::now();
-                pending_ = false;
-            });
-        }
-        return false;
-    }
-
-private:
-    std::optional<Clock::time_point> painted_;
-    bool pending_ = false;
-};
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 } // namespace
 
@@ -78,16 +44,14 @@ int main(int argc, char **argv)
     QLineEdit *edit = form.Row(1).edit;
     edit->setText(level);
 
-    TipPainted watch;
+    tolvane::bench::PaintWatch watch;
     app.installEventFilter(&watch);
     const QPoint at(5, 5);
     const auto timeToPaint = [&](const std::function<void()> &show) {
-        watch.Reset();
+        watch.Watch([](const QWidget &widget) { return widget.windowType() == Qt::ToolTip; });
         const auto start = Clock::now();
         show();
-        while (!watch.painted())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const double ms = std::chrono::duration<double, std::milli>(*watch.painted() - start).count();
+        const double ms = watch.WaitSince(start);
         QToolTip::hideText();
         QTest::qWait(20);
         return ms;

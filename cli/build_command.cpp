@@ -2,11 +2,14 @@
 
 #include "game/crc32.h"
 #include "game/file_error.h"
+#include "game/file_names.h"
 #include "game/game_file.h"
 #include "game/game_image.h"
+#include "game/game_patch.h"
 #include "game/game_template.h"
 #include "game/game_writer.h"
 #include "game/level_check.h"
+#include "game/level_export.h"
 #include "game/level_reader.h"
 #include "game/level_text.h"
 #include "game/messages.h"
@@ -14,7 +17,6 @@
 #include "platform/io/byte_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -25,33 +27,41 @@ namespace {
 
 constexpr std::string_view Program = "tolvane-build";
 
-constexpr std::string_view Usage = "Usage: tolvane-build [--from GAME] [-l K=FILE]... -o OUTPUT [-p PATCH]\n"
-                                   "       tolvane-build [--from GAME] [-l K=FILE]... -p PATCH\n"
-                                   "       tolvane-build [--from GAME] -e K [-o FILE]\n"
-                                   "       tolvane-build [--from GAME] --show FILE|K\n"
+constexpr std::string_view Usage = "Usage: tolvane-build [BASE] [-l K=FILE]... -o OUTPUT [-p PATCH]\n"
+                                   "       tolvane-build [BASE] [-l K=FILE]... -p PATCH\n"
+                                   "       tolvane-build [BASE] -e K [-o FILE]\n"
+                                   "       tolvane-build [BASE] --show FILE|K\n"
                                    "       tolvane-build --check FILE...\n"
-                                   "       tolvane-build --info GAME...\n"
+                                   "       tolvane-build --info GAME|PATCH...\n"
+                                   "where BASE is [--from GAME] [--apply PATCH]...\n"
                                    "\n"
-                                   "Writes the game file OUTPUT: the built-in game, or GAME, with the level\n"
-                                   "text file FILE placed as level K (1 to 10) for each -l, as a save from\n"
-                                   "Tolvane Editor with those slots ticked does; or a patch that turns the\n"
-                                   "built-in game, or GAME, into that file, instead or as well.\n"
+                                   "Writes the game file OUTPUT: the built-in game, or GAME, with each PATCH\n"
+                                   "applied in turn and then the level file FILE placed as level K (1 to 10)\n"
+                                   "for each -l, as a save from Tolvane Editor with those slots ticked does;\n"
+                                   "or a patch that turns the built-in game, or GAME, into that file, instead\n"
+                                   "or as well.\n"
                                    "\n"
                                    "  -l, --level K=FILE   read level K from FILE\n"
                                    "  -o, --output FILE    the game file to write; with -e, the level file\n"
                                    "  -p, --patch FILE     write a BPS patch to FILE, or an IPS patch if FILE\n"
                                    "                       ends in .ips\n"
-                                   "  -e, --export K       write level K as a level text file, to FILE or to\n"
-                                   "                       standard output\n"
+                                   "  -e, --export K       write level K to FILE or standard output: as a level\n"
+                                   "                       text, or when FILE ends in .csv, .tmx or .png as\n"
+                                   "                       CSV, a Tiled map with its tileset or a picture\n"
                                    "      --from GAME      start from the game file GAME, not the built-in game\n"
+                                   "      --apply PATCH    apply the BPS or IPS patch PATCH to it, after those\n"
+                                   "                       given before; say what each changes\n"
                                    "      --show FILE|K    print a level file, or level K, as rows of codes\n"
                                    "      --check FILE...  read each level file as a save would; tell what the\n"
                                    "                       save would make of it\n"
-                                   "      --info GAME...   tell each game file's CRC-32 and what in it differs\n"
-                                   "                       from the built-in game\n"
+                                   "      --info GAME|PATCH...\n"
+                                   "                       tell each game file's CRC-32 and what in it differs\n"
+                                   "                       from the built-in game; each patch's format, CRC-32s\n"
+                                   "                       and what it changes in that game\n"
                                    "  -h, --help           show this help and exit\n"
                                    "      --version        show the version and the built-in game's CRC-32\n"
                                    "\n"
+                                   "A level FILE may be a level text or a .csv file of 14 lines of 20 codes.\n"
                                    "A FILE or GAME of \"-\" is standard input for -l, --show, --check and\n"
                                    "--info, and standard output for -o and -p. A value follows its option as\n"
                                    "\"-o FILE\", \"-oFILE\", \"--output FILE\" or \"--output=FILE\"; \"--\" ends the\n"
@@ -68,7 +78,7 @@ struct UsageError {
     std::string message;
 };
 
-enum class Option { Help, Version, Level, Output, Patch, Export, From, Show, Check, Info };
+enum class Option { Help, Version, Level, Output, Patch, Export, From, Show, Check, Info, Apply };
 
 struct OptionSpec {
     std::string_view longName;
@@ -83,6 +93,7 @@ constexpr OptionSpec Options[] = {
     {"patch", Option::Patch, 'p', true},   {"export", Option::Export, 'e', true},
     {"from", Option::From, '\0', true},    {"show", Option::Show, '\0', true},
     {"check", Option::Check, '\0', false}, {"info", Option::Info, '\0', false},
+    {"apply", Option::Apply, '\0', true},
 };
 
 struct Request {
@@ -96,6 +107,8 @@ struct Request {
     std::optional<std::string> show;
     bool check = false;
     bool info = false;
+    // The patches to apply, in order.
+    std::vector<std::string> apply;
     std::vector<std::string> operands;
     // The long names of the options given, in order, for what goes with what.
     std::vector<std::string_view> given;
@@ -180,6 +193,9 @@ void Apply(Request &request, Option option, std::string_view value)
     case Option::Info:
         request.info = true;
         break;
+    case Option::Apply:
+        request.apply.emplace_back(value);
+        break;
     }
 }
 
@@ -216,10 +232,7 @@ Output OutputFor(OutputKind kind, const std::string &name)
 
 OutputKind PatchKind(const std::string &name)
 {
-    const bool ips = name.size() >= IpsEnding.size() &&
-                     std::equal(IpsEnding.begin(), IpsEnding.end(), name.end() - IpsEnding.size(),
-                                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    return ips ? OutputKind::IpsPatch : OutputKind::BpsPatch;
+    return HasEnding(name, IpsEnding) ? OutputKind::IpsPatch : OutputKind::BpsPatch;
 }
 
 // What goes with what, once every argument has been taken.
@@ -231,17 +244,19 @@ void Validate(const Request &request, bool outputIsTerminal)
     for (const std::string_view mode : {"show", "check", "info"})
         RefuseTogether(request, mode, {"output"});
     for (const std::string_view mode : {"check", "info"})
-        RefuseTogether(request, mode, {"from"});
+        RefuseTogether(request, mode, {"from", "apply"});
     if (!request.check && !request.info && !request.operands.empty())
         throw UsageError{"unexpected argument '" + request.operands.front() + "'"};
     if ((request.check || request.info) && request.operands.empty())
         throw UsageError{request.check ? "--check needs at least one level file"
-                                       : "--info needs at least one game file"};
+                                       : "--info needs at least one game file or patch"};
     const bool build = !request.exportLevel && !request.show && !request.check && !request.info;
     if (build && !request.output && !request.patch)
         throw UsageError{"no output file given (-o OUTPUT or -p PATCH)"};
     if (request.show && request.from && !SlotNumber(*request.show))
         throw UsageError{"--from goes with --show K, not with a level file"};
+    if (request.show && !request.apply.empty() && !SlotNumber(*request.show))
+        throw UsageError{"--apply goes with --show K, not with a level file"};
 
     const auto isStream = [](const std::optional<std::string> &name) { return name && *name == StandardStream; };
     int inputs = static_cast<int>(std::count_if(request.slots.begin(), request.slots.end(),
@@ -251,6 +266,8 @@ void Validate(const Request &request, bool outputIsTerminal)
         inputs += static_cast<int>(std::count(request.operands.begin(), request.operands.end(), StandardStream));
     if (inputs > 1)
         throw UsageError{"standard input can be read only once"};
+    if (std::count(request.apply.begin(), request.apply.end(), StandardStream) > 0)
+        throw UsageError{"a patch is not read from standard input"};
     if (isStream(request.from))
         throw UsageError{"a game file is not read from standard input"};
 
@@ -327,25 +344,21 @@ void PrintFailure(std::ostream &err, const platform::InOutError &error)
     err << Program << ": " << ErrorLine(DescribeFailure(error)) << "\n";
 }
 
-// Text for the command's own standard output, where a failure to write it
-// is told on standard error.
-int Print(std::ostream &out, std::ostream &err, std::string_view text, int status = Success)
+// What each patch applied changes, and which levels two of them change.
+void ReportPatches(std::ostream &err, const PatchStack &stack)
 {
-    out << text << std::flush;
-    if (!out) {
-        err << Program << ": " << StandardOutputName << ": cannot be written\n";
-        return FileFailure;
-    }
-    return status;
+    for (const PatchChange &change : stack.Changes())
+        err << change.name << ": " << PatchChangeText(change) << "\n";
+    for (const PatchConflict &conflict : stack.Conflicts())
+        err << Program << ": warning: " << PatchConflictWarning(conflict) << "\n";
 }
 
-void WriteTo(const std::string &path, std::string_view text)
+// Text for the command's own standard output; a failure to write it throws,
+// as out is set up to.
+int Print(std::ostream &out, std::string_view text, int status = Success)
 {
-    WithRole(FileRole::LevelFile, [&] {
-        platform::SaveFile file(path);
-        file.Write(std::span(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()));
-        file.Commit();
-    });
+    out << text << std::flush;
+    return status;
 }
 
 // The 24-bit colour escape's parameters for a colour.
@@ -372,7 +385,7 @@ std::string ShowGrid(const LevelGrid &grid, bool colour)
     return text;
 }
 
-int Check(const Request &request, std::ostream &out, std::ostream &err)
+int Check(const Request &request, std::ostream &out)
 {
     std::string report;
     int status = Success;
@@ -390,46 +403,58 @@ int Check(const Request &request, std::ostream &out, std::ostream &err)
             report += name + ": ok\n";
         }
     }
-    return Print(out, err, report, status);
+    return Print(out, report, status);
 }
 
 int Info(const Request &request, std::ostream &out, std::ostream &err)
 {
     int status = Success;
     for (const std::string &operand : request.operands) {
+        std::optional<std::string> summary;
         try {
             const bool stream = operand == StandardStream;
-            const GameFileInfo info =
-                stream ? InspectGameStandardInput(GameTemplate()) : InspectGameFile(operand, GameTemplate());
-            out << (stream ? std::string(StandardInputName) : operand) << ": "
-                << GameFileSummary(info.crc, info.difference) << "\n";
+            if (!stream && IsPatchFile(operand)) {
+                summary = PatchSummary(DescribePatch(ReadPatchFile(operand), operand, GameTemplate()));
+            } else {
+                const GameFileInfo info =
+                    stream ? InspectGameStandardInput(GameTemplate()) : InspectGameFile(operand, GameTemplate());
+                summary = GameFileSummary(info.crc, info.difference);
+            }
         } catch (const platform::InOutError &error) {
             PrintFailure(err, error);
             status = FileFailure;
         }
+        // Outside the try: a failure of standard output ends the run.
+        if (summary)
+            Print(out, (operand == StandardStream ? std::string(StandardInputName) : operand) + ": " + *summary + "\n");
     }
-    return Print(out, err, "", status);
+    return status;
 }
 
 int Run(const Request &request, std::ostream &out, std::ostream &err, StandardOutputKind output)
 {
     if (request.help)
-        return Print(out, err, Usage);
+        return Print(out, Usage);
     if (request.version)
-        return Print(out, err,
-                     std::string(Program) + " " + TOLVANE_VERSION + " (" +
-                         (TemplateIsStandIn() ? "stand-in game built in" : "game file built in") + ", CRC-32 " +
-                         Crc32Text(Crc32(GameTemplate())) + ")\n");
+        return Print(out, VersionLine(Program, TOLVANE_VERSION, TemplateIsStandIn(), Crc32(GameTemplate())));
     if (request.check)
-        return Check(request, out, err);
+        return Check(request, out);
     if (request.info)
         return Info(request, out, err);
 
-    // The base of the run, read before anything is written.
+    // The base of the run, read and patched before anything is written.
     std::vector<std::uint8_t> from;
     if (request.from)
         from = ReadGameFile(*request.from);
-    GameImage image = request.from ? GameImage(std::span<const std::uint8_t, GameImageSize>(from)) : GameImage();
+    const auto start = request.from ? std::span<const std::uint8_t, GameImageSize>(from) : GameTemplate();
+    std::optional<PatchStack> patched;
+    if (!request.apply.empty()) {
+        patched.emplace(start);
+        for (const std::string &patch : request.apply)
+            patched->Apply(ReadPatchFile(patch), patch);
+        ReportPatches(err, *patched);
+    }
+    GameImage image(patched ? patched->Game() : start);
 
     if (request.show) {
         const std::string &shown = *request.show;
@@ -438,18 +463,18 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, StandardOu
             grid = image.Level(*k);
         else
             grid = shown == StandardStream ? ReadLevelStandardInput() : ReadLevelFile(shown);
-        return Print(out, err, ShowGrid(grid, output.colour));
+        return Print(out, ShowGrid(grid, output.colour));
     }
     if (request.exportLevel) {
-        const std::string text = LevelText(image.Level(*request.exportLevel), *request.exportLevel);
+        const int k = *request.exportLevel;
         if (request.output && *request.output != StandardStream) {
             if (request.from)
                 RefuseReplacing({FileRole::LevelFile, *request.output, false, std::nullopt},
                                 {FileRole::GameFile, *request.from, false, std::nullopt});
-            WriteTo(*request.output, text);
+            ExportLevelFile(image.Level(k), k, *request.output);
             return Success;
         }
-        return Print(out, err, text);
+        return Print(out, LevelText(image.Level(k), k));
     }
     std::vector<Output> outputs;
     if (request.output)
@@ -460,7 +485,7 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, StandardOu
     // by now; a patch may not, since it is of no use without that base.
     if (request.from && request.patch)
         RefuseReplacing(FileOf(outputs.back()), {FileRole::GameFile, *request.from, false, std::nullopt});
-    SaveOutputs(image, request.slots, outputs);
+    SaveOutputs(image, request.slots, outputs, start);
     return Success;
 }
 
@@ -474,6 +499,9 @@ StandardOutputKind KindOfStandardOutput(bool terminal, const char *noColor, cons
 
 int RunBuildCommand(std::span<const std::string> args, std::ostream &out, std::ostream &err, StandardOutputKind output)
 {
+    // A failed write is never passed over: the failure that out's buffer
+    // throws comes out of the write as it is.
+    out.exceptions(out.exceptions() | std::ios::badbit);
     try {
         return Run(Parse(args, output.terminal), out, err, output);
     } catch (const UsageError &error) {

@@ -26,7 +26,11 @@ StandardOutputKind KindOfStandardOutput(bool terminal, const char *noColor, cons
 // success, 1 after a failed file operation, 2 after a usage error. A game
 // file or patch for standard output ("-o -", "-p -") goes to the process's
 // standard output itself, which out stands for, and is refused when that is
-// a terminal; a level shown there is in colour as output says.
+// a terminal; a level shown there is in colour as output says. A write to
+// out that fails ends the run as a failed file operation: out's buffer
+// throws the InOutError, as platform::StandardOutputBuffer does, and badbit
+// is added to out's exceptions so that the stream passes it on (and throws
+// std::ios_base::failure for a buffer that fails without one).
 int RunBuildCommand(std::span<const std::string> args, std::ostream &out, std::ostream &err,
                     StandardOutputKind output = {});
 

@@ -1,4 +1,5 @@
 #include "cli/build_command.h"
+#include "game/messages.h"
 #include "platform/io/standard_streams.h"
 
 #include <cstdlib>
@@ -7,19 +8,15 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <shellapi.h>
 
 #include "platform/win32/unicode.h"
 
-// The arguments as UTF-8, which the byte-file layer takes on Windows, and a
-// standard output that writes the level text's CR LF as they are.
+// The arguments as UTF-8, which the byte-file layer takes on Windows.
 static std::vector<std::string> Arguments(int, char **)
 {
-    _setmode(_fileno(stdout), _O_BINARY);
     int count = 0;
     wchar_t **wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     std::vector<std::string> args;
@@ -43,5 +40,9 @@ int main(int argc, char **argv)
     platform::EnableColourEscapes();
     const tolvane::StandardOutputKind output = tolvane::KindOfStandardOutput(
         platform::StandardOutputIsTerminal(), std::getenv("NO_COLOR"), std::getenv("TERM"));
-    return tolvane::RunBuildCommand(Arguments(argc, argv), std::cout, std::cerr, output);
+    // What the command prints goes out as a game file written to standard
+    // output does, and fails as it does.
+    platform::StandardOutputBuffer buffer{std::string(tolvane::StandardOutputName)};
+    std::ostream out(&buffer);
+    return tolvane::RunBuildCommand(Arguments(argc, argv), out, std::cerr, output);
 }

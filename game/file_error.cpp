@@ -4,14 +4,14 @@
 
 namespace tolvane {
 
-FileError::FileError(int code, std::string path, FileRole role, std::optional<int> slot,
+FileError::FileError(platform::ErrorCode code, std::string path, FileRole role, std::optional<int> slot,
                      std::optional<LevelShortfall> shortfall)
     : InOutError(code, std::move(path)), role_(role), slot_(slot), shortfall_(shortfall)
 {
 }
 
 FileError::FileError(const platform::InOutError &failure, FileRole role, std::optional<int> slot)
-    : FileError(failure.code(), failure.path(), role, slot)
+    : InOutError(failure), role_(role), slot_(slot)
 {
 }
 
@@ -31,6 +31,18 @@ FileError::FileError(std::string path, FileRole role, ChangedWhileRead)
     : FileError(platform::io_code::InvalidFormat, std::move(path), role)
 {
     changedWhileRead_ = true;
+}
+
+FileError::FileError(platform::ErrorCode code, std::string path, std::optional<int> slot, CsvFault fault)
+    : FileError(code, std::move(path), FileRole::LevelFile, slot)
+{
+    csvFault_ = std::move(fault);
+}
+
+FileError::FileError(std::string path, PatchFault fault)
+    : FileError(platform::io_code::InvalidFormat, std::move(path), FileRole::Patch)
+{
+    patchFault_ = fault;
 }
 
 } // namespace tolvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/format_fault.h"
 #include "game/game_file_check.h"
 #include "platform/io/in_out_error.h"
 
@@ -36,12 +37,12 @@ struct ChangedWhileRead {};
 // A failed file operation, with what the user is told about it beyond its
 // text: which file it was, the slot a level file was read for, how far a
 // level file that ended too soon got, what in a file given as a game file
-// does not match one, which input an output was refused for, and whether
-// the file changed while it was read. Everything is known where it is
-// thrown.
+// does not match one, what is wrong in a level file read as CSV or in a
+// patch, which input an output was refused for, and whether the file
+// changed while it was read. Everything is known where it is thrown.
 class FileError : public platform::InOutError {
 public:
-    FileError(int code, std::string path, FileRole role, std::optional<int> slot = std::nullopt,
+    FileError(platform::ErrorCode code, std::string path, FileRole role, std::optional<int> slot = std::nullopt,
               std::optional<LevelShortfall> shortfall = std::nullopt);
     FileError(const platform::InOutError &failure, FileRole role, std::optional<int> slot = std::nullopt);
     // A file given as a game file that is not one: io_code::InvalidFormat.
@@ -52,6 +53,11 @@ public:
     // A file of the given role that changed while it was read:
     // io_code::InvalidFormat.
     FileError(std::string path, FileRole role, ChangedWhileRead);
+    // A level file read as CSV that is not one of a level, with the code of
+    // its failure: io_code::ReadBeyondEndOfFile when it ends too soon.
+    FileError(platform::ErrorCode code, std::string path, std::optional<int> slot, CsvFault fault);
+    // A patch that cannot be applied: io_code::InvalidFormat.
+    FileError(std::string path, PatchFault fault);
 
     FileRole role() const noexcept { return role_; }
     std::optional<int> slot() const noexcept { return slot_; }
@@ -59,6 +65,8 @@ public:
     std::optional<GameFileMismatch> mismatch() const noexcept { return mismatch_; }
     std::optional<ReplacedInput> replaced() const noexcept { return replaced_; }
     bool changedWhileRead() const noexcept { return changedWhileRead_; }
+    const std::optional<CsvFault> &csvFault() const noexcept { return csvFault_; }
+    const std::optional<PatchFault> &patchFault() const noexcept { return patchFault_; }
 
 private:
     FileRole role_;
@@ -67,6 +75,8 @@ private:
     std::optional<GameFileMismatch> mismatch_;
     std::optional<ReplacedInput> replaced_;
     bool changedWhileRead_ = false;
+    std::optional<CsvFault> csvFault_;
+    std::optional<PatchFault> patchFault_;
 };
 
 // Runs operation, whose failures are those of a file with the given role,

@@ -29,7 +29,9 @@ inline constexpr std::size_t LevelTableOffset = 956'192;
 inline constexpr std::size_t LevelTableSize = LevelCount * LevelGridSize;
 inline constexpr std::size_t LevelTableEnd = LevelTableOffset + LevelTableSize;
 
-// Tile codes of the built-in levels lie in [0, BuiltInTileCodes).
+// A cell holds one byte, a tile code in [0, TileCodes); those of the
+// built-in levels lie in [0, BuiltInTileCodes).
+inline constexpr int TileCodes = 256;
 inline constexpr int BuiltInTileCodes = 40;
 
 // The first row of built-in level 1: with the magic and the length field,

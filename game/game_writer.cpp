@@ -54,10 +54,10 @@ std::optional<platform::FileIdentity> Identify(const RunFile &file, platform::St
     return file.standardStream ? platform::IdentifyStandardStream(stream) : platform::IdentifyFile(file.path);
 }
 
-std::vector<std::uint8_t> Patch(OutputKind kind, const GameImage &image)
+std::vector<std::uint8_t> Patch(OutputKind kind, std::span<const std::uint8_t> source, const GameImage &image)
 {
     const std::vector<std::uint8_t> target = image.Bytes();
-    return kind == OutputKind::IpsPatch ? IpsPatch(image.Base(), target) : BpsPatch(image.Base(), target);
+    return kind == OutputKind::IpsPatch ? IpsPatch(source, target) : BpsPatch(source, target);
 }
 
 } // namespace
@@ -100,6 +100,12 @@ void RefuseReplacing(const RunFile &output, const RunFile &input)
 
 void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Output> outputs)
 {
+    SaveOutputs(image, slots, outputs, image.Base());
+}
+
+void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Output> outputs,
+                 std::span<const std::uint8_t, GameImageSize> patchSource)
+{
     for (const Output &output : outputs)
         for (int k = 1; k <= LevelCount; ++k)
             if (const LevelSlot &slot = slots[SlotIndex(k)]; slot.selected)
@@ -114,7 +120,7 @@ void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Outp
             for (const auto stretch : image.Stretches())
                 destination.Write(stretch);
         } else {
-            destination.Write(Patch(outputs[i].kind, image));
+            destination.Write(Patch(outputs[i].kind, patchSource, image));
         }
     }
     for (const auto &destination : destinations)

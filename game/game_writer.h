@@ -46,6 +46,12 @@ struct Output {
 // is refused before anything is read or written (see RefuseReplacing).
 void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Output> outputs);
 
+// The same with each patch made from patchSource to the game file instead
+// of from the image's base: from the game a run started with, when its base
+// is that game with patches applied.
+void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Output> outputs,
+                 std::span<const std::uint8_t, GameImageSize> patchSource);
+
 // A file that a run writes or reads, as far as telling one file from another
 // goes: its role, the slot a level file is read for, and its path, or in
 // place of one the standard stream, output for a file written and input for

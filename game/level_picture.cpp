@@ -67,6 +67,21 @@ void WriteCode(RgbImage &image, PixelRect cell, std::uint8_t code, Rgb colour)
     }
 }
 
+// An image of the given size in GridLineColour, for cells to be drawn into.
+RgbImage Lined(int width, int height)
+{
+    RgbImage image{width, height, std::vector<std::uint8_t>(PixelOffset(width, 0, height))};
+    Fill(image, {0, 0, width, height}, GridLineColour);
+    return image;
+}
+
+void DrawCell(RgbImage &image, PixelRect cell, std::uint8_t code)
+{
+    const Rgb colour = TileColour(code);
+    Fill(image, cell, colour);
+    WriteCode(image, cell, code, TextColourOn(colour));
+}
+
 } // namespace
 
 Rgb RgbImage::At(int x, int y) const
@@ -82,20 +97,30 @@ PixelRect PictureCell(int r, int c)
 
 RgbImage LevelPicture(const LevelGrid &grid)
 {
-    constexpr int width = LevelColumns * PictureCellPitch + 1;
-    constexpr int height = LevelRows * PictureCellPitch + 1;
-    RgbImage image{width, height, std::vector<std::uint8_t>(PixelOffset(width, 0, height))};
-    Fill(image, {0, 0, width, height}, GridLineColour);
-    for (int r = 0; r < LevelRows; ++r) {
-        for (int c = 0; c < LevelColumns; ++c) {
-            const std::uint8_t code = grid[CellIndex(r, c)];
-            const Rgb colour = TileColour(code);
-            const PixelRect cell = PictureCell(r, c);
-            Fill(image, cell, colour);
-            WriteCode(image, cell, code, TextColourOn(colour));
-        }
-    }
+    return TilesPicture(grid, LevelColumns);
+}
+
+RgbImage TilesPicture(std::span<const std::uint8_t> codes, int columns)
+{
+    const auto count = static_cast<int>(codes.size());
+    const int rows = (count + columns - 1) / columns;
+    RgbImage image = Lined(columns * PictureCellPitch + 1, rows * PictureCellPitch + 1);
+    for (int i = 0; i < count; ++i)
+        RedrawCell(image, i / columns, i % columns, codes[static_cast<std::size_t>(i)]);
     return image;
+}
+
+RgbImage TilesetPicture()
+{
+    RgbImage image = Lined(TilesetColumns * PictureCellPitch, TilesetRows * PictureCellPitch);
+    for (int code = 0; code < TileCodes; ++code)
+        RedrawCell(image, code / TilesetColumns, code % TilesetColumns, static_cast<std::uint8_t>(code));
+    return image;
+}
+
+void RedrawCell(RgbImage &picture, int r, int c, std::uint8_t code)
+{
+    DrawCell(picture, PictureCell(r, c), code);
 }
 
 } // namespace tolvane

@@ -7,6 +7,7 @@
 #include "game/types.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tolvane {
@@ -37,5 +38,23 @@ PixelRect PictureCell(int r, int c);
 // TextColourOn that colour, in a built-in font of digits. Every code from 0
 // to 255 fits in its cell.
 RgbImage LevelPicture(const LevelGrid &grid);
+
+// The same for any codes, drawn columns to a row; a last row that is not
+// full leaves the rest of it in GridLineColour.
+RgbImage TilesPicture(std::span<const std::uint8_t> codes, int columns);
+
+// Draws the cell of row r, column c of picture, made by one of the above,
+// anew for code; no other pixel changes.
+void RedrawCell(RgbImage &picture, int r, int c, std::uint8_t code);
+
+// Every code, 0 to TileCodes - 1, as a tile of PictureCellPitch pixels
+// square, TilesetColumns of them to a row: the tile of code n at column
+// n % TilesetColumns and row n / TilesetColumns, with a line of
+// GridLineColour along its top and its left and its inside drawn as the
+// level picture draws a cell of code n. Tiles laid side by side make the
+// level picture, but for its lines along the right and the bottom.
+inline constexpr int TilesetColumns = 16;
+inline constexpr int TilesetRows = (TileCodes + TilesetColumns - 1) / TilesetColumns;
+RgbImage TilesetPicture();
 
 } // namespace tolvane

@@ -1,5 +1,6 @@
 #include "game/level_reader.h"
 
+#include "game/level_csv.h"
 #include "game/messages.h"
 #include "platform/io/byte_file.h"
 #include "platform/io/standard_streams.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr std::uint8_t PreambleEnd = '{';
 constexpr std::uint8_t LineEnd = '\n';
 constexpr int MaxDigits = 3;
-constexpr unsigned TileCodes = 256;
 // About what cat reads at a time: large enough that a long preamble costs
 // what copying it from the disk cache costs.
 constexpr std::size_t ReadBlockSize = std::size_t{128} * 1024;
@@ -175,34 +175,74 @@ TextPosition Advanced(TextPosition from, const std::uint8_t *begin, const std::u
     return {Added(from.line, lines), Added(1, static_cast<std::uint64_t>(last - std::make_reverse_iterator(end)))};
 }
 
-// The grid once the input has ended, or the error of a text that ends too soon.
-LevelGrid FinishedGrid(LevelParser &parser, const std::string &path, std::optional<int> slot)
-{
-    parser.Finish();
-    if (!parser.complete())
-        throw FileError(platform::io_code::ReadBeyondEndOfFile, path, FileRole::LevelFile, slot,
-                        LevelShortfall{parser.braceFound(), parser.valuesRead()});
-    return parser.grid();
-}
+// A level text, read as a CSV text too while no "{" has been found in it
+// when its file is one that may be CSV.
+class LevelReading {
+public:
+    LevelReading(const std::string &path, LevelObserver *observer, std::uint64_t afterGridLimit = WholeText)
+        : parser_(observer, afterGridLimit)
+    {
+        if (IsCsvPath(path))
+            csv_.emplace();
+    }
 
-// Feeds what source reads to parser for as long as it wants more, and
+    bool wantsMore() const noexcept { return parser_.wantsMore(); }
+
+    void Feed(std::span<const std::uint8_t> bytes)
+    {
+        parser_.Feed(bytes);
+        if (!csv_)
+            return;
+        if (parser_.braceFound())
+            csv_.reset();
+        else
+            csv_->Feed(bytes);
+    }
+
+    // The grid once the input has ended, or the error of a text that ends
+    // too soon or of a CSV text that is not one of a level.
+    LevelGrid Finish(const std::string &path, std::optional<int> slot)
+    {
+        parser_.Finish();
+        if (csv_ && !parser_.braceFound()) {
+            csv_->Finish();
+            if (const auto &fault = csv_->fault()) {
+                const platform::Cause code = fault->kind == CsvFault::Kind::FewRows
+                                                 ? platform::io_code::ReadBeyondEndOfFile
+                                                 : platform::io_code::InvalidFormat;
+                throw FileError(code, path, slot, *fault);
+            }
+            return csv_->grid();
+        }
+        if (!parser_.complete())
+            throw FileError(platform::io_code::ReadBeyondEndOfFile, path, FileRole::LevelFile, slot,
+                            LevelShortfall{parser_.braceFound(), parser_.valuesRead()});
+        return parser_.grid();
+    }
+
+private:
+    LevelParser parser_;
+    std::optional<LevelCsvParser> csv_;
+};
+
+// Feeds what source reads to reading for as long as it wants more, and
 // gives the grid. Every failure is a FileError of a level file named path.
 template <class Source>
-LevelGrid Read(LevelParser &parser, const std::string &path, std::optional<int> slot, Source &&open)
+LevelGrid Read(LevelReading reading, const std::string &path, std::optional<int> slot, Source &&open)
 {
     try {
         auto source = open();
         std::vector<std::uint8_t> block(ReadBlockSize);
-        while (parser.wantsMore()) {
+        while (reading.wantsMore()) {
             const std::size_t count = source.Read(block);
             if (count == 0)
                 break;
-            parser.Feed(std::span(block).first(count));
+            reading.Feed(std::span(block).first(count));
         }
     } catch (const platform::InOutError &failure) {
         throw FileError(failure, FileRole::LevelFile, slot);
     }
-    return FinishedGrid(parser, path, slot);
+    return reading.Finish(path, slot);
 }
 
 } // namespace
@@ -343,7 +383,7 @@ const std::uint8_t *LevelParser::ScanAfterGrid(const std::uint8_t *begin, const 
 void LevelParser::StoreValue()
 {
     if (values_ < LevelGridSize)
-        grid_[values_] = static_cast<std::uint8_t>(value_ % TileCodes);
+        grid_[values_] = static_cast<std::uint8_t>(value_ % static_cast<unsigned>(TileCodes));
     if (observer_)
         observer_->Value({values_, valueStart_, value_, digits_, continuesRun_});
     splitAfter_ = digits_ == MaxDigits;
@@ -354,23 +394,21 @@ void LevelParser::StoreValue()
 
 LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &path, LevelObserver *observer)
 {
-    LevelParser parser(observer);
-    parser.Feed(text);
-    return FinishedGrid(parser, path, std::nullopt);
+    LevelReading reading(path, observer);
+    reading.Feed(text);
+    return reading.Finish(path, std::nullopt);
 }
 
 LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot, LevelObserver *observer,
                         std::uint64_t afterGridLimit)
 {
-    LevelParser parser(observer, afterGridLimit);
-    return Read(parser, path, slot, [&] { return platform::InputFile(path); });
+    return Read(LevelReading(path, observer, afterGridLimit), path, slot, [&] { return platform::InputFile(path); });
 }
 
 LevelGrid ReadLevelStandardInput(std::optional<int> slot, LevelObserver *observer)
 {
-    LevelParser parser(observer);
     const std::string name(StandardInputName);
-    return Read(parser, name, slot, [&] { return platform::StandardInput(name); });
+    return Read(LevelReading(name, observer), name, slot, [&] { return platform::StandardInput(name); });
 }
 
 } // namespace tolvane

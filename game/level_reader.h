@@ -132,20 +132,27 @@ private:
 
 // The readers below tell observer, if any, what they meet, to the end of
 // the text; they read, and throw, as they do without one.
+//
+// A text named by a path that IsCsvPath takes, and that holds no "{", is
+// read as CSV by LevelCsvParser instead; when it is not a level's CSV they
+// throw a FileError of a level file with its CsvFault and
+// io_code::ReadBeyondEndOfFile for too few rows, io_code::InvalidFormat
+// otherwise.
 
-// Reads a whole level text held in memory. Throws a FileError of a level
-// file with io_code::ReadBeyondEndOfFile and its shortfall, naming path,
-// when the text ends before the grid is complete.
+// Reads a whole level text held in memory, as the file at path would be
+// read. Throws a FileError of a level file with io_code::ReadBeyondEndOfFile
+// and its shortfall, naming path, when the text ends before the grid is
+// complete.
 LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &path = {},
                          LevelObserver *observer = nullptr);
 
-// Reads the level text file at path, opened for reading only, for the given
-// slot if any. Throws a FileError of a level file, naming path and the slot,
-// on the first failure: those of platform::InputFile (a missing file, a
-// folder or device, no permission) and ReadBeyondEndOfFile with its
-// shortfall when the file ends before the grid is complete. An observer is
-// told of no more than afterGridLimit bytes after the grid, and the rest of
-// the file is not read.
+// Reads the level file at path, opened for reading only, for the given slot
+// if any. Throws a FileError of a level file, naming path and the slot, on
+// the first failure: those of platform::InputFile (a missing file, a folder
+// or device, no permission), ReadBeyondEndOfFile with its shortfall when the
+// file ends before the grid is complete, and those of a CSV text above. An
+// observer is told of no more than afterGridLimit bytes after the grid of a
+// level text, and the rest of the file is not read.
 LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot = std::nullopt,
                         LevelObserver *observer = nullptr, std::uint64_t afterGridLimit = WholeText);
 

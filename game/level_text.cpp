@@ -1,5 +1,10 @@
 #include "game/level_text.h"
 
+#include "game/file_error.h"
+#include "platform/io/byte_file.h"
+
+#include <span>
+
 namespace tolvane {
 
 std::string LevelText(const LevelGrid &grid, int k)
@@ -16,6 +21,20 @@ std::string LevelText(const LevelGrid &grid, int k)
         text += LineEnd;
     }
     return text + "}" + LineEnd;
+}
+
+void SaveLevelFile(const std::string &path, const LevelGrid &grid, int k, std::optional<int> slot)
+{
+    const std::string text = LevelText(grid, k);
+    try {
+        platform::SaveFile file(path);
+        file.Write(std::span(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()));
+        file.Commit();
+    } catch (const FileError &) {
+        throw;
+    } catch (const platform::InOutError &failure) {
+        throw FileError(failure, FileRole::LevelFile, slot);
+    }
 }
 
 } // namespace tolvane

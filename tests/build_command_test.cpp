@@ -2,10 +2,15 @@
 
 #include "game/game_image.h"
 #include "game/game_template.h"
+#include "game/level_csv.h"
+#include "game/level_export.h"
+#include "game/level_picture.h"
 #include "game/level_reader.h"
 #include "game/level_text.h"
 #include "game/palette.h"
+#include "game/patch_writer.h"
 #include "tests/support/patch_appliers.h"
+#include "tests/support/png_decoder.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +19,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -56,14 +62,52 @@ std::string Text(const Bytes &bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The rows --show prints for grid, without colour.
+std::string Rows(const LevelGrid &grid)
+{
+    std::string rows;
+    for (int r = 0; r < LevelRows; ++r) {
+        for (int c = 0; c < LevelColumns; ++c) {
+            char cell[8];
+            std::snprintf(cell, sizeof cell, "%4d", grid[CellIndex(r, c)]);
+            rows += cell;
+        }
+        rows += "\n";
+    }
+    return rows;
+}
+
+// A game file of Tolvane that differs from the built-in one in level 5 and
+// in bytes outside the level table.
+Bytes OtherGameFile()
+{
+    Bytes bytes = test::TemplateBytes();
+    for (const std::size_t offset : {FxeProgramOffset, LevelEntryOffset(5), GameImageSize - 1})
+        bytes[offset] = static_cast<std::uint8_t>(~bytes[offset]);
+    return bytes;
+}
+
+// A patch made for OtherGameFile(), and one of the built-in game cut short
+// in the bytes of level 2.
+const Bytes ForOther = BpsPatch(OtherGameFile(), test::TemplateBytes());
+const Bytes CutShort = [] {
+    GameImage image;
+    image.PlaceLevel(2, test::SampleGrid(6));
+    Bytes patch = IpsPatch(test::TemplateBytes(), image.Bytes());
+    patch.resize(100);
+    return patch;
+}();
+
 // The fixtures every case of the table can name.
 void WriteFixtures(const test::TempDir &dir)
 {
     test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(2)));
     test::WriteFile(dir / "short.txt", "{ 1 2 }");
+    test::WriteFile(dir / "for-other.bps", Text(ForOther));
+    test::WriteFile(dir / "cut.ips", Text(CutShort));
 }
 
-const std::vector<std::string> Fixtures = {"level.txt", "short.txt"};
+const std::vector<std::string> Fixtures = {"cut.ips", "for-other.bps", "level.txt", "short.txt"};
 
 struct CommandCase {
     const char *name;
@@ -88,11 +132,31 @@ const CommandCase CommandCases[] = {
      {"-l", "3=@none.txt", "-o", "@out.fxe", "-p", "@out.ips"},
      1,
      "tolvane-build: @none.txt: File not found. Level file for level 03."},
-    {"MissingOutputFolder", {"-o", "@no/out.fxe"}, 1, "tolvane-build: @no/out.fxe: Invalid file name."},
+    {"MissingOutputFolder",
+     {"-o", "@no/out.fxe"},
+     1,
+     "tolvane-build: @no/out.fxe: Invalid file name. The folder @no does not exist."},
     {"MissingPatchFolderWritesNoGameFile",
      {"-l", "3=@level.txt", "-o", "@out.fxe", "-p", "@no/out.bps"},
      1,
-     "tolvane-build: @no/out.bps: Invalid file name."},
+     "tolvane-build: @no/out.bps: Invalid file name. The folder @no does not exist."},
+    {"MissingLevelFolder",
+     {"-l", "3=@no/level.txt", "-o", "@out.fxe"},
+     1,
+     "tolvane-build: @no/level.txt: Invalid file name. Level file for level 03. The folder @no does not exist."},
+    {"FolderAsLevelFile",
+     {"-l", "3=@", "-o", "@out.fxe"},
+     1,
+     "tolvane-build: @: Access denied. Level file for level 03. It is a folder, not a file."},
+    {"DeviceAsLevelFile",
+     {"-l", "3=/dev/null", "-o", "@out.fxe"},
+     1,
+     "tolvane-build: /dev/null: Access denied. Level file for level 03. It is not a regular file."},
+    {"FolderAsBase",
+     {"--from", "@", "-o", "@out.fxe"},
+     1,
+     "tolvane-build: @: Access denied. It is a folder, not a file."},
+    {"FolderAsOutput", {"-o", "@"}, 1, "tolvane-build: @: Access denied. It is a folder, not a file."},
     {"ShortLevelFile",
      {"-l", "1=@short.txt", "-o", "@out.fxe"},
      1,
@@ -169,7 +233,7 @@ const CommandCase CommandCases[] = {
      2,
      "tolvane-build: --from goes with --show K, not with a level file"},
     {"CheckWithoutFiles", {"--check"}, 2, "tolvane-build: --check needs at least one level file"},
-    {"InfoWithoutFiles", {"--info"}, 2, "tolvane-build: --info needs at least one game file"},
+    {"InfoWithoutFiles", {"--info"}, 2, "tolvane-build: --info needs at least one game file or patch"},
     {"StandardInputForTwoLevels",
      {"-l", "1=-", "-l", "2=-", "-o", "@out.fxe"},
      2,
@@ -208,6 +272,38 @@ const CommandCase CommandCases[] = {
      {"-l", "3=@level.txt", "-o", "@out.fxe", "-p", "@level.txt"},
      1,
      "tolvane-build: @level.txt: The patch would replace the level file for level 03."},
+    {"ApplyMissingPatch", {"--apply", "@none.bps", "-o", "@out.fxe"}, 1, "tolvane-build: @none.bps: File not found."},
+    {"ApplyNotAPatch",
+     {"--apply=@level.txt", "-o", "@out.fxe"},
+     1,
+     "tolvane-build: @level.txt: Not a patch: it begins with neither \"BPS1\" nor \"PATCH\" as a BPS or IPS patch "
+     "does."},
+    {"ApplyPatchForAnotherGame",
+     {"--apply", "@for-other.bps", "-l", "3=@level.txt", "-o", "@out.fxe", "-p", "@out.ips"},
+     1,
+     "tolvane-build: @for-other.bps: This patch is for a game file with CRC-32 " + Crc(OtherGameFile()) +
+         "; this one has " + Crc(test::TemplateBytes()) + "."},
+    {"ApplyPatchCutShort",
+     {"--apply", "@cut.ips", "-o", "@out.fxe"},
+     1,
+     "tolvane-build: @cut.ips: The patch is cut short: what begins at offset 5 runs past its end."},
+    {"ApplyWithoutOutput", {"--apply", "@a.bps"}, 2, "tolvane-build: no output file given (-o OUTPUT or -p PATCH)"},
+    {"ApplyWithInfo",
+     {"--info", "@a.fxe", "--apply", "@a.bps"},
+     2,
+     "tolvane-build: --info cannot be combined with --apply"},
+    {"ApplyWithCheck",
+     {"--check", "@level.txt", "--apply", "@a.bps"},
+     2,
+     "tolvane-build: --check cannot be combined with --apply"},
+    {"ApplyWithShowOfAFile",
+     {"--show", "@level.txt", "--apply", "@a.bps"},
+     2,
+     "tolvane-build: --apply goes with --show K, not with a level file"},
+    {"ApplyFromStandardInput",
+     {"--apply", "-", "-o", "@out.fxe"},
+     2,
+     "tolvane-build: a patch is not read from standard input"},
 };
 
 class BuildCommandTest : public testing::TestWithParam<CommandCase> {};
@@ -290,19 +386,29 @@ TEST(BuildCommandExportTest, ExportReadsBackAsTheBuiltInLevel)
     }
 }
 
-// A game file of Tolvane that differs from the built-in one in level 5 and
-// in bytes outside the level table.
-Bytes OtherGameFile()
-{
-    Bytes bytes = test::TemplateBytes();
-    for (const std::size_t offset : {FxeProgramOffset, LevelEntryOffset(5), GameImageSize - 1})
-        bytes[offset] = static_cast<std::uint8_t>(~bytes[offset]);
-    return bytes;
-}
-
 LevelGrid LevelOf(const Bytes &game, int k)
 {
     return GameImage(std::span<const std::uint8_t, GameImageSize>(game)).Level(k);
+}
+
+TEST(BuildCommandExportTest, ChoosesTheFormatByTheEndingAndReadsCsvBack)
+{
+    test::TempDir dir;
+    const LevelGrid four = GameImage().Level(4);
+    for (const char *name : {"four.csv", "four.TMX", "four.png", "four.text"})
+        ASSERT_EQ(RunCommand(dir, {"-e", "4", "-o", std::string("@") + name}).exitCode, 0) << name;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"four.TMX", "four.csv", "four.png", "four.text",
+                                                     "tolvane-tiles.png", "tolvane-tiles.tsx"}));
+    EXPECT_EQ(Text(test::ReadFile(dir / "four.csv")), LevelCsv(four));
+    EXPECT_EQ(test::ReadFile(dir / "four.TMX"), LevelExport(four, 4, "four.tmx").front().bytes);
+    EXPECT_EQ(test::DecodePng(test::ReadFile(dir / "four.png"))->pixels, LevelPicture(four).pixels);
+    EXPECT_EQ(Text(test::ReadFile(dir / "four.text")), LevelText(four, 4));
+
+    // The CSV, placed as another level, and checked.
+    ASSERT_EQ(RunCommand(dir, {"-l", "9=@four.csv", "-o", "@out.fxe"}).exitCode, 0);
+    EXPECT_EQ(LevelOf(test::ReadFile(dir / "out.fxe"), 9), four);
+    EXPECT_EQ(RunCommand(dir, {"--check", "@four.csv"}).out, dir.Resolve("@four.csv: ok\n"));
+    EXPECT_EQ(RunCommand(dir, {"--show", "@four.csv"}).out, RunCommand(dir, {"--show", "4"}).out);
 }
 
 TEST(BuildCommandFromTest, StartsFromTheGameFileGiven)
@@ -334,12 +440,14 @@ TEST(BuildCommandFromTest, NoOutputReplacesTheBaseButTheGameFile)
         {{"--from", "@other.fxe", "-p", "@./other.fxe"}, "The patch would replace the game file."},
         {{"--from", "@other.fxe", "-o", "@out.fxe", "-p", "@other.fxe"}, "The patch would replace the game file."},
     };
+    std::vector<std::string> names = Fixtures;
+    names.insert(std::upper_bound(names.begin(), names.end(), "other.fxe"), "other.fxe");
     for (const auto &[args, text] : refused) {
         const Outcome outcome = RunCommand(dir, args);
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(outcome.err, "tolvane-build: " + dir.Resolve(args.back()) + ": " + text + "\n");
         EXPECT_EQ(test::ReadFile(dir / "other.fxe"), other);
-        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"level.txt", "other.fxe", "short.txt"}));
+        EXPECT_EQ(dir.Names(), names);
     }
 
     // A game file over its own base: the base is read whole before.
@@ -434,7 +542,93 @@ TEST(BuildCommandPatchTest, FailedRunLeavesTheOldPatch)
     EXPECT_EQ(RunCommand(dir, {"-l", "2=@short.txt", "-p", "@old.bps"}).exitCode, 1);
     EXPECT_EQ(RunCommand(dir, {"-l", "2=@level.txt", "-p", "@old.bps", "-o", "@no/out.fxe"}).exitCode, 1);
     EXPECT_EQ(test::ReadFile(dir / "old.bps"), test::BytesOf("old patch"));
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"level.txt", "old.bps", "short.txt"}));
+    std::vector<std::string> expected = Fixtures;
+    expected.insert(expected.begin() + 3, "old.bps");
+    EXPECT_EQ(dir.Names(), expected);
+}
+
+TEST(BuildCommandApplyTest, AppliesThePatchesInTurnThenTheLevelsAndSaysWhatEachChanged)
+{
+    test::TempDir dir;
+    WriteFixtures(dir);
+    const Bytes base = test::TemplateBytes();
+    const Bytes afterA = test::ChangedGame(base, {3, 5}, {}, 1);
+    const Bytes bTarget = test::ChangedGame(base, {3, 8}, {100, LevelTableEnd}, 2);
+    test::WriteFile(dir / "a.bps", Text(BpsPatch(base, afterA)));
+    test::WriteFile(dir / "b.ips", Text(IpsPatch(base, bTarget)));
+
+    const Outcome outcome = RunCommand(
+        dir, {"--apply", "@a.bps", "--apply=@b.ips", "-l", "8=@level.txt", "-o", "@out.fxe", "-p", "@out.bps"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, dir.Resolve("@a.bps: levels 03, 05; outside the level table: none\n"
+                                       "@b.ips: levels 03, 08; outside the level table: 2 bytes\n"
+                                       "tolvane-build: warning: level 03 is changed by @a.bps and then by @b.ips; "
+                                       "@b.ips wins\n"));
+    // Level 3 of b, level 5 of a, b's bytes outside the table, and level 8
+    // placed last, from its file.
+    GameImage expected{std::span<const std::uint8_t, GameImageSize>(bTarget)};
+    expected.PlaceLevel(5, LevelOf(afterA, 5));
+    expected.PlaceLevel(8, test::SampleGrid(2));
+    const Bytes game = test::ReadFile(dir / "out.fxe");
+    EXPECT_EQ(game, expected.Bytes());
+    // The patch written turns the built-in game into all of it.
+    EXPECT_EQ(test::ApplyBps(base, test::ReadFile(dir / "out.bps")), game);
+
+    // A BPS patch applies only to the file it was made for.
+    const Outcome twice = RunCommand(dir, {"--apply", "@a.bps", "--apply", "@a.bps", "-o", "@again.fxe"});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_EQ(twice.err, dir.Resolve("tolvane-build: @a.bps: This patch is for a game file with CRC-32 " + Crc(base) +
+                                     "; this one has " + Crc(afterA) + ".\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "again.fxe"));
+}
+
+TEST(BuildCommandApplyTest, StartsFromTheGameGivenAndExportsAndShowsThePatchedLevels)
+{
+    test::TempDir dir;
+    const Bytes other = OtherGameFile();
+    test::WriteFile(dir / "other.fxe", Text(other));
+    const Bytes target = test::ChangedGame(test::TemplateBytes(), {6}, {}, 3);
+    test::WriteFile(dir / "six.ips", Text(IpsPatch(test::TemplateBytes(), target)));
+
+    const Outcome built = RunCommand(dir, {"--from", "@other.fxe", "--apply", "@six.ips", "-o", "@out.fxe"});
+    EXPECT_EQ(built.exitCode, 0);
+    EXPECT_EQ(built.err, dir.Resolve("@six.ips: level 06; outside the level table: none\n"));
+    Bytes expected = other;
+    std::copy_n(target.begin() + static_cast<std::ptrdiff_t>(LevelEntryOffset(6)), LevelGridSize,
+                expected.begin() + static_cast<std::ptrdiff_t>(LevelEntryOffset(6)));
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), expected);
+
+    const Outcome exported = RunCommand(dir, {"--apply", "@six.ips", "-e", "6"});
+    EXPECT_EQ(exported.out, LevelText(LevelOf(target, 6), 6));
+    EXPECT_EQ(RunCommand(dir, {"--apply", "@six.ips", "--show", "6"}).out, Rows(LevelOf(target, 6)));
+}
+
+TEST(BuildCommandInfoTest, DescribesPatchesAgainstTheBuiltInGame)
+{
+    test::TempDir dir;
+    WriteFixtures(dir);
+    const Bytes base = test::TemplateBytes();
+    const Bytes target = test::ChangedGame(base, {2, 10}, {FxeProgramOffset}, 4);
+    const Bytes bps = BpsPatch(base, target);
+    const Bytes ips = IpsPatch(base, target);
+    test::WriteFile(dir / "a.bps", Text(bps));
+    test::WriteFile(dir / "a.patch", Text(ips));
+    const Outcome outcome = RunCommand(dir, {"--info", "@a.bps", "@cut.ips", "@a.patch", "@for-other.bps"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out,
+              dir.Resolve("@a.bps: BPS patch of " + std::to_string(bps.size()) + " bytes, for CRC-32 " + Crc(base) +
+                          " (the built-in game), making CRC-32 " + Crc(target) +
+                          "; on the built-in game, levels 02, 10; outside the level table: 1 byte\n"
+                          "@a.patch: IPS patch of " +
+                          std::to_string(ips.size()) +
+                          " bytes, without CRC-32s; on the built-in game, levels 02, 10; outside the level table: 1 "
+                          "byte\n"
+                          "@for-other.bps: BPS patch of " +
+                          std::to_string(ForOther.size()) + " bytes, for CRC-32 " + Crc(OtherGameFile()) +
+                          " (not the built-in game), making CRC-32 " + Crc(base) + "\n"));
+    EXPECT_EQ(outcome.err, dir.Resolve("tolvane-build: @cut.ips: The patch is cut short: what begins at offset 5 runs "
+                                       "past its end.\n"));
 }
 
 TEST(BuildCommandInfoTest, TellsEachFilesCrcAndWhatDiffers)
@@ -507,21 +701,6 @@ TEST(BuildCommandCheckTest, TellsWhatASaveWouldMakeOfEachFile)
     const Outcome dashed = RunCommand(dir, {"--check", "@level.txt", "--", dir / "-x.txt"});
     EXPECT_EQ(dashed.exitCode, 0);
     EXPECT_EQ(dashed.out, dir.Resolve("@level.txt: ok\n@-x.txt: ok\n"));
-}
-
-// The rows --show prints for grid, without colour.
-std::string Rows(const LevelGrid &grid)
-{
-    std::string rows;
-    for (int r = 0; r < LevelRows; ++r) {
-        for (int c = 0; c < LevelColumns; ++c) {
-            char cell[8];
-            std::snprintf(cell, sizeof cell, "%4d", grid[CellIndex(r, c)]);
-            rows += cell;
-        }
-        rows += "\n";
-    }
-    return rows;
 }
 
 TEST(BuildCommandShowTest, PrintsTheLevelAsAlignedRows)
@@ -600,7 +779,7 @@ TEST(BuildCommandTest, HelpAndVersion)
     test::TempDir dir;
     const Outcome help = RunCommand(dir, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: tolvane-build [--from GAME] [-l K=FILE]... -o OUTPUT")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: tolvane-build [BASE] [-l K=FILE]... -o OUTPUT")) << help.out;
     EXPECT_EQ(RunCommand(dir, {"-h"}).out, help.out);
     const Outcome version = RunCommand(dir, {"--version"});
     EXPECT_EQ(version.exitCode, 0);

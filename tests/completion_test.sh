@@ -17,7 +17,7 @@ library=/usr/share/bash-completion/bash_completion
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
-touch castle.txt level1.txt
+touch castle.txt level1.txt their.ips
 mkdir levels
 
 failed=0
@@ -44,7 +44,7 @@ expect() {
 }
 
 levels=(1 2 3 4 5 6 7 8 9 10)
-files=(castle.txt level1.txt levels)
+files=(castle.txt level1.txt levels their.ips)
 expect "tolvane-build -l 3=" "${files[@]}"
 expect "tolvane-build -l 3=ca" castle.txt
 expect "tolvane-build --level 10=le" level1.txt levels
@@ -60,6 +60,8 @@ expect "tolvane-build -e " "${levels[@]}"
 expect "tolvane-build --export=" "${levels[@]}"
 expect "tolvane-build --export=1" 1 10
 expect "tolvane-build --show " "${files[@]}" "${levels[@]}"
+expect "tolvane-build --apply " levels their.ips
+expect "tolvane-build --apply=t" their.ips
 expect "tolvane-build --che" --check
 expect "tolvane-build --check c" castle.txt
 [ "$failed" -eq 0 ] && echo "every line completes as it should"

@@ -3,9 +3,11 @@
 // temporary file is left, and the next save with the fault mended succeeds.
 
 #include "game/game_writer.h"
+#include "game/messages.h"
 #include "platform/io/in_out_error.h"
 
 #include "tests/support/peak_memory.h"
+#include "tests/support/posix_support.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -34,24 +36,32 @@ using test::TempDir;
 
 constexpr const char *OldContent = "the user's old game file";
 
-// Runs save and returns the code it failed with, or 0.
-int FailureCode(const std::function<void()> &save)
+// Runs save and returns the headline it failed with, or "".
+std::string FailureText(const std::function<void()> &save)
 {
     try {
         save();
-        return 0;
+        return {};
     } catch (const platform::InOutError &error) {
-        return error.code();
+        return InOutErrorText(error.code());
     }
 }
 
-// FailureCode(save) as an unprivileged user when we are root, since root is
-// refused nothing.
-int FailureCodeUnprivileged(const std::function<void()> &save)
+// FailureText(save) as an unprivileged user when we are root, since root is
+// refused nothing. The child passes the cause on as a number, -1 for none.
+std::string FailureTextUnprivileged(const std::function<void()> &save)
 {
     if (::geteuid() != 0)
-        return FailureCode(save);
-    return test::AsNobody([&] { return FailureCode(save); });
+        return FailureText(save);
+    const int cause = test::AsNobody([&] {
+        try {
+            save();
+            return -1;
+        } catch (const platform::InOutError &error) {
+            return static_cast<int>(error.cause());
+        }
+    });
+    return cause < 0 ? std::string() : InOutErrorText(static_cast<platform::Cause>(cause));
 }
 
 // A scratch folder that an unprivileged user may use too, with an existing
@@ -193,9 +203,8 @@ TEST_P(FaultTest, FailsCleanlyAndTheNextSaveSucceeds)
         GTEST_SKIP() << "Fault not made here: " << unavailable;
     const bool oldFileThere = fs::exists(scene.output);
     const auto save = [&] { SaveGameFile(scene.image, scene.output, scene.slots); };
-    const auto run = GetParam().unprivileged ? FailureCodeUnprivileged : FailureCode;
-    const int code = run(save);
-    EXPECT_EQ(platform::InOutErrorText(code), GetParam().text);
+    const auto run = GetParam().unprivileged ? FailureTextUnprivileged : FailureText;
+    EXPECT_EQ(run(save), GetParam().text);
     if (oldFileThere) {
         ASSERT_TRUE(fs::exists(scene.output)) << "the old file is gone";
         EXPECT_EQ(test::ReadFile(scene.output), test::BytesOf(OldContent));
@@ -205,7 +214,7 @@ TEST_P(FaultTest, FailsCleanlyAndTheNextSaveSucceeds)
     EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
 
     GetParam().mend(scene);
-    EXPECT_EQ(run(save), 0);
+    EXPECT_EQ(run(save), "");
     GameImage expected;
     expected.PlaceLevel(5, test::SampleGrid(5));
     expected.PlaceLevel(7, test::SampleGrid(6));
@@ -261,7 +270,7 @@ TEST(FaultTest, AThousandSavesLeaveNoDescriptorAndMemoryFlat)
                 ASSERT_EQ(i % 2, 0);
             } catch (const platform::InOutError &error) {
                 ASSERT_EQ(i % 2, 1);
-                ASSERT_EQ(error.code(), platform::io_code::ReadBeyondEndOfFile);
+                ASSERT_EQ(error.cause(), platform::io_code::ReadBeyondEndOfFile);
             }
         }
     };

@@ -82,7 +82,7 @@ TEST_P(ReadGameFileTest, ReadsAGameFileOfTolvaneOnly)
     const auto error = test::Thrown<FileError>([&] { ReadGameFile(dir / "game.fxe"); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->role(), FileRole::GameFile);
-    EXPECT_EQ(error->code(), platform::io_code::InvalidFormat);
+    EXPECT_EQ(error->cause(), platform::io_code::InvalidFormat);
     EXPECT_EQ(ErrorLine(DescribeFailure(*error)), dir / "game.fxe: " + *c.text);
 }
 
@@ -93,7 +93,7 @@ TEST(ReadGameFileTest, FailsAsAGameFileThatCannotBeRead)
     test::TempDir dir;
     const auto error = test::Thrown<FileError>([&] { ReadGameFile(dir / "none.fxe"); });
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), platform::io_code::FileNotFound);
+    EXPECT_EQ(error->cause(), platform::io_code::FileNotFound);
     EXPECT_EQ(error->role(), FileRole::GameFile);
     EXPECT_FALSE(error->mismatch());
 }
@@ -120,7 +120,7 @@ TEST_P(GameFileReaderTest, AFileOfAnotherSizeIsToldBeforeAnyOfItIsRead)
     std::filesystem::resize_file(path, std::uint64_t{16} << 30);
     int reads = 0;
     const test::Hooked counting([&](std::string_view call) {
-        reads += call == "read" ? 1 : 0;
+        reads += call == test::ReadCall ? 1 : 0;
         return 0;
     });
     const auto error = test::Thrown<FileError>([&] { GetParam().read(path); });
@@ -150,7 +150,7 @@ TEST_P(GameFileReaderTest, AFileThatChangesWhileItIsReadFails)
         bool changed = false;
         const std::function<void()> &changeOnce = change;
         const test::Hooked changing([&](std::string_view call) {
-            if (call == "read" && !changed) {
+            if (call == test::ReadCall && !changed) {
                 changed = true;
                 changeOnce();
             }

@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <initializer_list>
 #include <iostream>
 #include <thread>
@@ -100,6 +103,8 @@ TEST_F(SaveGameFileTest, PlacedLevelsStayForLaterSaves)
     EXPECT_EQ(test::ReadFile(dir / "second.fxe"), WithLevel(test::TemplateBytes(), 3, test::SampleGrid(3)));
 }
 
+#ifndef _WIN32
+// Permission bits and links, as POSIX systems have them.
 TEST_F(SaveGameFileTest, OverwritesALargerFileAndKeepsItsPermissions)
 {
     test::WriteFile(dir / "out.fxe", std::string(3 * GameImageSize, 'x'));
@@ -208,7 +213,7 @@ TEST_P(OutputIsALevelFileTest, IsRefusedBeforeAnythingIsReadOrWritten)
         SaveOutputs(image, Slots({{2, Level(2)}, {4, level}}), {&output, 1});
     });
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), platform::io_code::AccessDenied);
+    EXPECT_EQ(error->cause(), platform::io_code::AccessDenied);
     EXPECT_EQ(error->path(), output.path);
     EXPECT_EQ(error->role(), c.kind == OutputKind::GameFile ? FileRole::GameFile : FileRole::Patch);
     EXPECT_EQ(error->replaced(), (ReplacedInput{FileRole::LevelFile, 4}));
@@ -231,6 +236,7 @@ const ReplacedLevel ReplacedLevels[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, OutputIsALevelFileTest, testing::ValuesIn(ReplacedLevels), test::CaseName());
+#endif
 
 TEST_F(SaveGameFileTest, AMissingLevelFileNamedAsTheOutputIsRefusedToo)
 {
@@ -241,6 +247,7 @@ TEST_F(SaveGameFileTest, AMissingLevelFileNamedAsTheOutputIsRefusedToo)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{});
 }
 
+#ifndef _WIN32
 TEST_F(SaveGameFileTest, WritesADeviceInPlace)
 {
     // As root a rename would replace even /dev/null, so root saves to a null
@@ -285,13 +292,14 @@ TEST_F(SaveGameFileTest, WritesAPipeThatHasAReaderInPlace)
     ::close(readEnd);
     EXPECT_EQ(received, test::TemplateBytes());
 }
+#endif
 
 TEST_F(SaveGameFileTest, AFailingLevelStopsTheSaveAndLeavesTheOutput)
 {
     test::WriteFile(dir / "out.fxe", "the user's old game file");
     const auto error = FailedSave(dir / "out.fxe", Slots({{2, Level(2)}, {4, dir / "missing.txt"}, {6, Level(6)}}));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), platform::io_code::FileNotFound);
+    EXPECT_EQ(error->cause(), platform::io_code::FileNotFound);
     EXPECT_EQ(error->path(), dir / "missing.txt");
     EXPECT_EQ(error->role(), FileRole::LevelFile);
     EXPECT_EQ(error->slot(), 4);
@@ -308,7 +316,7 @@ TEST_F(SaveGameFileTest, ALevelFileEndingTooSoonSaysHowMuchItHolds)
     test::WriteFile(dir / "short.txt", "{\r\n1, 2, 3\r\n}\r\n");
     const auto error = FailedSave(dir / "out.fxe", Slots({{9, dir / "short.txt"}}));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), platform::io_code::ReadBeyondEndOfFile);
+    EXPECT_EQ(error->cause(), platform::io_code::ReadBeyondEndOfFile);
     EXPECT_EQ(error->shortfall(), (LevelShortfall{true, 3}));
     EXPECT_EQ(error->slot(), 9);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.fxe"));
@@ -317,36 +325,68 @@ TEST_F(SaveGameFileTest, ALevelFileEndingTooSoonSaysHowMuchItHolds)
 struct RefusedOutput {
     const char *name;
     std::string output;
-    int code;
+    platform::Cause cause;
+    // What the failure says beyond its headline and file; "@" stands for
+    // the scratch folder.
+    std::vector<std::string> notes = {};
 };
 
 class RefusedOutputTest : public SaveGameFileTest, public testing::WithParamInterface<RefusedOutput> {};
 
 TEST_P(RefusedOutputTest, NothingIsWrittenAndNoLevelRead)
 {
-    ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+    std::filesystem::create_directory(test::PathOf(dir / "folder"));
+    std::vector<std::string> names = {"folder", "level-1.txt"};
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("folder", (dir / "to-folder").c_str()), 0);
+    names.emplace_back("pipe");
+    names.emplace_back("to-folder");
+#endif
     const std::string output = dir.Resolve(GetParam().output);
 
     const auto error = FailedSave(output, Slots({{1, Level(1)}}));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), GetParam().code) << error->what();
+    EXPECT_EQ(error->cause(), GetParam().cause) << error->what();
     EXPECT_EQ(error->path(), output);
     EXPECT_EQ(error->role(), FileRole::GameFile);
+    std::vector<std::string> notes = GetParam().notes;
+    for (std::string &note : notes)
+        note = dir.Resolve(note);
+    EXPECT_EQ(DescribeFailure(*error).notes, notes);
     EXPECT_EQ(image.Level(1), GameImage().Level(1)) << "a level was read";
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder", "level-1.txt", "pipe"}));
+    EXPECT_EQ(dir.Names(), names);
 }
 
 const RefusedOutput RefusedOutputs[] = {
-    {"MissingFolder", "@nowhere/out.fxe", platform::io_code::PathNotFound},
-    {"Folder", "@folder", platform::io_code::AccessDenied},
-    {"Pipe", "@pipe", platform::io_code::AccessDenied},
-    {"EmptyName", "", platform::io_code::PathNotFound},
-    {"NulInName", std::string("@out.fxe\0x", 10), platform::io_code::NameRefused},
+    {"MissingFolder", "@nowhere/out.fxe", platform::io_code::PathNotFound, {"The folder @nowhere does not exist."}},
+    {"Folder", "@folder", platform::io_code::AccessDenied, {"It is a folder, not a file."}},
+    {"EmptyName", "", platform::io_code::PathNotFound, {"No file was named."}},
+    {"NulInName",
+     std::string("@out.fxe\0x", 10),
+     platform::io_code::NameRefused,
+     {"The name holds a character that the system refuses in file names."}},
+#ifdef _WIN32
+    // Names that Windows keeps for devices, in any folder and whatever
+    // follows a dot, would write nowhere and succeed.
+    {"DeviceName", "@aux.fxe", platform::io_code::PathNotFound},
+    {"DeviceNameAlone", "con", platform::io_code::PathNotFound},
+    {"DeviceNameInCapitalsWithDigit", "@COM1.txt", platform::io_code::PathNotFound},
+    {"DeviceNameWithSuperscriptDigit", "@lpt\u00b2", platform::io_code::PathNotFound},
+    {"DeviceNameBeforeBlanks", "@prn .fxe", platform::io_code::PathNotFound},
+    {"DeviceNameWithColon", "nul:", platform::io_code::PathNotFound},
+    {"NulWithAnExtension", "@nul.fxe", platform::io_code::PathNotFound},
+    {"QuotesAroundNothing", "\"\"", platform::io_code::PathNotFound},
+#else
+    {"LinkToFolder", "@to-folder", platform::io_code::AccessDenied, {"It is a folder, not a file."}},
+    // A pipe that nobody reads.
+    {"Pipe", "@pipe", platform::io_code::AccessDenied, {"It is not a regular file."}},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, RefusedOutputTest, testing::ValuesIn(RefusedOutputs), test::CaseName());
 
+#ifndef _WIN32
 struct FailingOutput {
     const char *name;
     // The game file's path and the patch's; "@" for the folder, which holds
@@ -354,7 +394,7 @@ struct FailingOutput {
     std::string game;
     std::string patch;
     FileRole role;
-    int code;
+    platform::Cause cause;
 };
 
 class FailingOutputTest : public SaveGameFileTest, public testing::WithParamInterface<FailingOutput> {};
@@ -368,7 +408,7 @@ TEST_P(FailingOutputTest, IsToldInItsRoleAndNoOutputIsReplaced)
                               {OutputKind::BpsPatch, dir.Resolve(c.patch)}};
     const auto error = test::Thrown<FileError>([&] { SaveOutputs(image, Slots({{1, Level(1)}}), outputs); });
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), c.code);
+    EXPECT_EQ(error->cause(), c.cause);
     EXPECT_EQ(error->role(), c.role);
     EXPECT_EQ(DescribeFailure(*error).file, c.role == FileRole::Patch ? "Patch" : "Game file");
     EXPECT_EQ(test::ReadFile(dir / "game.fxe"), test::BytesOf("old game"));
@@ -391,9 +431,10 @@ TEST_F(SaveGameFileTest, DiskFullOnADevice)
 {
     const auto error = FailedSave("/dev/full", {});
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), platform::io_code::DiskFull);
-    EXPECT_STREQ(error->what(), "Disk full.");
+    EXPECT_EQ(error->cause(), platform::io_code::DiskFull);
+    EXPECT_EQ(DescribeFailure(*error).text, "Disk full.");
 }
+#endif
 
 } // namespace
 } // namespace tolvane

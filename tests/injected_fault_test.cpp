@@ -1,20 +1,28 @@
 // Faults injected into the byte files' system calls, one call at a time, and
 // outputs that others may have prepared: whatever fails, the user's old file
 // and any link to it stay as they were, nothing is left behind, and no new
-// file is ever readable by more people than the old one.
+// file is ever readable by more people than the old one, or on Windows
+// hidden where the old one was not.
 
 #include "game/file_error.h"
 #include "game/game_writer.h"
+#include "game/messages.h"
 #include "platform/io/fault_injection.h"
 
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "tests/support/posix_support.h"
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -35,7 +43,50 @@ using test::Hooked;
 constexpr const char *OldContent = "the user's old game file";
 constexpr const char *OldPatch = "the user's old patch";
 
-mode_t ModeOf(const std::string &path)
+// What the system keeps of a file beside its bytes that a save hands on:
+// on Windows its attributes, elsewhere its permission bits.
+using Marks = unsigned long;
+
+#ifdef _WIN32
+// A failure that no call has a meaning of its own for.
+constexpr int InjectedError = ERROR_GEN_FAILURE;
+constexpr std::string_view WriteCall = "WriteFile";
+constexpr Marks OrdinaryMarks = FILE_ATTRIBUTE_ARCHIVE;
+// Wine keeps no more of what a user sets than these, and marks every file
+// as due for a backup.
+constexpr Marks OldMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+
+Marks MarksOf(const std::string &path)
+{
+    const DWORD attributes = ::GetFileAttributesW(test::PathOf(path).c_str());
+    return attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes;
+}
+
+void Mark(const std::string &path, Marks marks)
+{
+    ::SetFileAttributesW(test::PathOf(path).c_str(), static_cast<DWORD>(marks));
+}
+
+// What a new file in place of the old one must have: the old one's own,
+// and the mark of a file written since the last backup.
+bool Fits(Marks marks, Marks old)
+{
+    return marks == (old | FILE_ATTRIBUTE_ARCHIVE);
+}
+
+// The calls that put a new file in place: over the old one, or in a new
+// file's place.
+bool IsPlacing(std::string_view call)
+{
+    return call == "ReplaceFileW" || call == "MoveFileExW";
+}
+#else
+constexpr int InjectedError = EIO;
+constexpr std::string_view WriteCall = "write";
+constexpr Marks OrdinaryMarks = 0644;
+constexpr Marks OldMarks = 0600;
+
+Marks MarksOf(const std::string &path)
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
@@ -43,10 +94,16 @@ mode_t ModeOf(const std::string &path)
     return info.st_mode & 07777;
 }
 
-bool IsLink(const std::string &path)
+void Mark(const std::string &path, Marks marks)
 {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    ::chmod(path.c_str(), static_cast<mode_t>(marks));
+}
+
+// What a new file in place of the old one must have: the old one's
+// permission bits, under any umask.
+bool Fits(Marks marks, Marks old)
+{
+    return marks == old;
 }
 
 // The calls that put a new file in place: a rename over the old one, or a
@@ -56,13 +113,20 @@ bool IsPlacing(std::string_view call)
     return call == "rename" || call == "linkat in place";
 }
 
+bool IsLink(const std::string &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+#endif
+
 enum class Output { ExistingFile, LinkToExistingFile, NewFile, GameFileAndPatch };
 
 struct OutputCase {
     const char *name;
     Output output;
-    // The old file's mode; none for a new file.
-    mode_t oldMode;
+    // What the user set on the old file.
+    Marks oldMarks = OldMarks;
 };
 
 // A folder with a level file and the output of one kind.
@@ -74,16 +138,21 @@ struct Scene {
         if (kind == Output::NewFile)
             return;
         test::WriteFile(file, OldContent);
-        ::chmod(file.c_str(), of.oldMode);
+        Mark(file, of.oldMarks);
+#ifndef _WIN32
         if (kind == Output::LinkToExistingFile)
             ::symlink("game.fxe", link.c_str());
+#endif
         if (kind == Output::GameFileAndPatch) {
             test::WriteFile(patch, OldPatch);
-            ::chmod(patch.c_str(), of.oldMode);
+            Mark(patch, of.oldMarks);
         }
     }
 
-    std::string OutputPath() const { return kind == Output::LinkToExistingFile ? link : file; }
+    std::string OutputPath() const
+    {
+        return kind == Output::LinkToExistingFile ? link : file;
+    }
 
     void Save()
     {
@@ -116,14 +185,18 @@ struct Scene {
 
 class EveryCallFailsInTurnTest : public testing::TestWithParam<OutputCase> {};
 
-TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndKeepsItsMode)
+TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndFits)
 {
     const OutputCase &c = GetParam();
+#ifndef _WIN32
     // A umask that would narrow the old modes, were they not kept.
     const mode_t mask = ::umask(022);
-    const mode_t newMode = c.output == Output::NewFile ? 0644 : c.oldMode;
+#endif
+    GameImage placed;
+    placed.PlaceLevel(3, test::SampleGrid(4));
+    const test::Bytes saved = test::BytesOf(placed);
+    const Marks old = c.output == Output::NewFile ? OrdinaryMarks : c.oldMarks;
     std::vector<std::string> calls;
-    test::Bytes saved;
     test::Bytes savedPatch;
     {
         Scene scene(c);
@@ -132,18 +205,19 @@ TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndKeepsItsMode)
             return 0;
         });
         scene.Save();
-        saved = test::ReadFile(scene.file);
+        EXPECT_EQ(test::ReadFile(scene.file), saved);
+        EXPECT_TRUE(Fits(MarksOf(scene.file), old)) << std::oct << MarksOf(scene.file);
         if (c.output == Output::GameFileAndPatch)
             savedPatch = test::ReadFile(scene.patch);
     }
     ASSERT_GT(calls.size(), 10u);
     // Until the first output is put in place, every old file stays; and no
     // output is put in place before all of them are written.
-    const auto firstPlaced = static_cast<std::size_t>(
-        std::find_if(calls.begin(), calls.end(), [](const std::string &call) { return IsPlacing(call); }) -
-        calls.begin());
+    const auto firstPlaced =
+        static_cast<std::size_t>(std::find_if(calls.begin(), calls.end(), IsPlacing) - calls.begin());
     const auto lastWrite =
-        calls.size() - 1 - static_cast<std::size_t>(std::find(calls.rbegin(), calls.rend(), "write") - calls.rbegin());
+        calls.size() - 1 -
+        static_cast<std::size_t>(std::find(calls.rbegin(), calls.rend(), WriteCall) - calls.rbegin());
     EXPECT_LT(lastWrite, firstPlaced) << "an output was put in place before every output was written";
 
     for (std::size_t failing = 0; failing < calls.size(); ++failing) {
@@ -152,7 +226,7 @@ TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndKeepsItsMode)
         std::size_t made = 0;
         std::optional<FileError> error;
         {
-            const Hooked failingOne([&](std::string_view) { return made++ == failing ? EIO : 0; });
+            const Hooked failingOne([&](std::string_view) { return made++ == failing ? InjectedError : 0; });
             try {
                 scene.Save();
             } catch (const FileError &thrown) {
@@ -160,30 +234,33 @@ TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndKeepsItsMode)
             }
         }
         EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
+#ifndef _WIN32
         if (c.output == Output::LinkToExistingFile) {
             EXPECT_TRUE(IsLink(scene.link)) << "the link was replaced";
         }
-        if (error && error->code() == platform::io_code::NotYetOnDisk) {
-            EXPECT_STREQ(error->what(), "The new file is in place, but it may not be on disk yet.");
+#endif
+        if (error && error->cause() == platform::io_code::NotYetOnDisk) {
+            EXPECT_EQ(DescribeFailure(*error).text, "The new file is in place, but it may not be on disk yet.");
         }
-        // A file whose mode could not be set is no wider than it should be.
-        const auto expectMode = [&](const std::string &path, mode_t mode) {
+        // A file whose permission bits could not be set is no wider than it
+        // should be.
+        const auto expectFits = [&](const std::string &path, Marks marks) {
             if (calls[failing] == "fchmod")
-                EXPECT_EQ(ModeOf(path) & ~mode, 0u) << std::oct << ModeOf(path);
+                EXPECT_EQ(MarksOf(path) & ~marks, 0u) << std::oct << MarksOf(path);
             else
-                EXPECT_EQ(ModeOf(path), mode) << std::oct << ModeOf(path);
+                EXPECT_TRUE(Fits(MarksOf(path), marks)) << std::oct << MarksOf(path);
         };
-        const bool gameFileNew = fs::exists(scene.file) && test::ReadFile(scene.file) == saved;
+        const bool gameFileNew = fs::exists(test::PathOf(scene.file)) && test::ReadFile(scene.file) == saved;
         if (gameFileNew) {
-            expectMode(scene.file, newMode);
+            expectFits(scene.file, old);
         } else if (c.output == Output::NewFile) {
-            EXPECT_FALSE(fs::exists(scene.file));
+            EXPECT_FALSE(fs::exists(test::PathOf(scene.file)));
         } else {
-            ASSERT_TRUE(fs::exists(scene.file)) << "the old file is gone";
+            ASSERT_TRUE(fs::exists(test::PathOf(scene.file))) << "the old file is gone";
             EXPECT_EQ(test::ReadFile(scene.file), test::BytesOf(OldContent));
-            EXPECT_EQ(ModeOf(scene.file), c.oldMode);
+            EXPECT_EQ(MarksOf(scene.file), old);
         }
-        if (!error || error->code() == platform::io_code::NotYetOnDisk) {
+        if (!error || error->cause() == platform::io_code::NotYetOnDisk) {
             EXPECT_TRUE(gameFileNew) << "the save succeeded, but the game file is not the new one";
         }
         if (failing < firstPlaced && error) {
@@ -191,56 +268,72 @@ TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndKeepsItsMode)
         }
         if (c.output != Output::GameFileAndPatch)
             continue;
-        ASSERT_TRUE(fs::exists(scene.patch)) << "the old patch is gone";
+        ASSERT_TRUE(fs::exists(test::PathOf(scene.patch))) << "the old patch is gone";
         const bool patchNew = test::ReadFile(scene.patch) == savedPatch;
         if (patchNew) {
-            expectMode(scene.patch, newMode);
+            expectFits(scene.patch, old);
             // Committed in order: never a new patch beside the old game file.
             EXPECT_TRUE(gameFileNew);
         } else {
             EXPECT_EQ(test::ReadFile(scene.patch), test::BytesOf(OldPatch));
-            EXPECT_EQ(ModeOf(scene.patch), c.oldMode);
+            EXPECT_EQ(MarksOf(scene.patch), old);
         }
         if (!error) {
             EXPECT_TRUE(patchNew) << "the save succeeded, but the patch is not the new one";
         }
     }
+#ifndef _WIN32
     ::umask(mask);
+#endif
 }
 
 const OutputCase OutputCases[] = {
-    {"ExistingFileEveryoneMayWrite", Output::ExistingFile, 0666}, {"ExistingFileOwnerOnly", Output::ExistingFile, 0600},
-    {"LinkToExistingFile", Output::LinkToExistingFile, 0600},     {"NewFile", Output::NewFile, 0},
+    {"ExistingFile", Output::ExistingFile},
+    {"NewFile", Output::NewFile},
+#ifdef _WIN32
+    // An old file as most are: the new one must not come out hidden.
+    {"OrdinaryExistingFile", Output::ExistingFile, OrdinaryMarks},
+    {"GameFileAndPatch", Output::GameFileAndPatch},
+#else
+    // A mode that the umask would narrow.
+    {"ExistingFileEveryoneMayWrite", Output::ExistingFile, 0666},
+    {"LinkToExistingFile", Output::LinkToExistingFile},
     {"GameFileAndPatch", Output::GameFileAndPatch, 0666},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, EveryCallFailsInTurnTest, testing::ValuesIn(OutputCases), test::CaseName());
 
 TEST(InjectedFaultTest, NothingIsMadeBesideTheOutputWhileLevelsAreRead)
 {
-    Scene scene({"ExistingFile", Output::ExistingFile, 0600});
+    Scene scene(OutputCases[0]);
+#ifndef _WIN32
     const fs::path folder = fs::canonical(scene.dir.path());
+#endif
     int reads = 0;
     const Hooked looking([&](std::string_view call) {
-        if (call != "read")
+        if (call != test::ReadCall)
             return 0;
         ++reads;
         EXPECT_EQ(scene.dir.Names(), (std::vector<std::string>{"game.fxe", "level.txt"}));
+#ifndef _WIN32
         // An unnamed new file shows only among the open descriptors.
         for (const auto &entry : fs::directory_iterator("/proc/self/fd")) {
             std::error_code unreadable;
             const fs::path opened = fs::read_symlink(entry.path(), unreadable);
             EXPECT_FALSE(opened.parent_path() == folder && opened.filename() != "level.txt") << opened;
         }
+#endif
         return 0;
     });
     scene.Save();
     EXPECT_GT(reads, 0);
 }
 
+#ifndef _WIN32
 TEST(InjectedFaultTest, ANewOutputHasNoNameButItsOwn)
 {
-    Scene scene({"NewFile", Output::NewFile, 0});
+    Scene scene({"NewFile", Output::NewFile});
     std::vector<std::string> calls;
     const Hooked looking([&](std::string_view call) {
         calls.emplace_back(call);
@@ -258,7 +351,7 @@ TEST(InjectedFaultTest, ASignalWhileTheNewFileIsNamedWaitsUntilItIsInPlace)
     // just before the rename over an old file, and just before a new file
     // gets its name.
     for (const OutputCase &c :
-         {OutputCase{"ExistingFile", Output::ExistingFile, 0600}, OutputCase{"NewFile", Output::NewFile, 0}}) {
+         {OutputCase{"ExistingFile", Output::ExistingFile}, OutputCase{"NewFile", Output::NewFile}}) {
         SCOPED_TRACE(c.name);
         Scene scene(c);
         const pid_t child = ::fork();
@@ -286,6 +379,40 @@ TEST(InjectedFaultTest, ASignalWhileTheNewFileIsNamedWaitsUntilItIsInPlace)
     }
 }
 
+// Linux's errno values 100, 101 and 102 are numbers that the program's own
+// texts have too (read beyond end of file, disk full, the new file not yet
+// on disk); from the system they are its own failures, with its words.
+TEST(InjectedFaultTest, SystemCodesOfTheProgramsNumbersAreTheSystemsFailures)
+{
+    struct Case {
+        const char *call;
+        int error;
+        FileRole role;
+        const char *text;
+        const char *description;
+    };
+    const Case cases[] = {
+        {"read", 100, FileRole::LevelFile, "I/O error 100.", "Network is down."},
+        {"write", 101, FileRole::GameFile, "I/O error 101.", "Network is unreachable."},
+        {"fsync", 102, FileRole::GameFile, "I/O error 102.", "Network dropped connection on reset."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.call);
+        Scene scene(OutputCases[0]);
+        const auto error = test::Thrown<FileError>([&] {
+            const Hooked failing([&](std::string_view call) { return call == c.call ? c.error : 0; });
+            scene.Save();
+        });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), (platform::ErrorCode{platform::io_code::Other, c.error}));
+        EXPECT_EQ(error->role(), c.role);
+        const FailureReport report = DescribeFailure(*error);
+        EXPECT_EQ(report.text, c.text);
+        EXPECT_EQ(report.notes, std::vector<std::string>{c.description});
+        EXPECT_EQ(test::ReadFile(scene.file), test::BytesOf(OldContent));
+    }
+}
+
 TEST(InjectedFaultTest, ALinkPlantedInASharedFolderIsNotFollowed)
 {
     if (::geteuid() != 0)
@@ -304,7 +431,7 @@ TEST(InjectedFaultTest, ALinkPlantedInASharedFolderIsNotFollowed)
     GameImage image;
     const auto error = test::Thrown<FileError>([&] { SaveGameFile(image, shared + "/x.fxe", {}); });
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), platform::io_code::AccessDenied);
+    EXPECT_EQ(error->cause(), platform::io_code::AccessDenied);
     EXPECT_EQ(test::ReadFile(victim), test::BytesOf(OldContent));
     EXPECT_TRUE(IsLink(shared + "/x.fxe"));
     EXPECT_EQ(test::FolderNames(shared), std::vector<std::string>{"x.fxe"});
@@ -314,6 +441,8 @@ TEST(InjectedFaultTest, ALinkPlantedInASharedFolderIsNotFollowed)
     SaveGameFile(image, shared + "/mine.fxe", {});
     EXPECT_EQ(test::ReadFile(victim), test::BytesOf(image));
 }
+
+#endif
 
 } // namespace
 } // namespace tolvane

@@ -75,7 +75,7 @@ TEST_P(CheckLevelTextTest, WarnsWhereTheReaderMetIt)
     if (c.reads) {
         EXPECT_EQ(*check.grid, ParseLevelText(test::Span(c.text)));
     } else {
-        EXPECT_EQ(check.error->code(), platform::io_code::ReadBeyondEndOfFile);
+        EXPECT_EQ(check.error->cause(), platform::io_code::ReadBeyondEndOfFile);
         EXPECT_EQ(check.error->path(), "level.txt");
     }
 }
@@ -258,7 +258,7 @@ TEST(CheckLevelFileTest, ReadsAsASaveReads)
     test::TempDir dir;
     const LevelCheck missing = CheckLevelFile(dir / "missing.txt", 4);
     ASSERT_TRUE(missing.error);
-    EXPECT_EQ(missing.error->code(), platform::io_code::FileNotFound);
+    EXPECT_EQ(missing.error->cause(), platform::io_code::FileNotFound);
     EXPECT_EQ(missing.error->slot(), 4);
     EXPECT_FALSE(missing.grid);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tolvane {
@@ -117,6 +118,36 @@ TEST(LevelPictureTest, DigitsAreLightOnDarkTilesAndDarkOnLightOnes)
     };
     EXPECT_EQ(digitPixel(0), (Rgb{255, 255, 255}));
     EXPECT_EQ(digitPixel(1), (Rgb{0, 0, 0}));
+}
+
+TEST(LevelPictureTest, ACellRedrawnIsAsThePictureOfTheChangedGrid)
+{
+    LevelGrid grid = GridWith({{CellIndex(4, 4), 17}});
+    RgbImage picture = LevelPicture(grid);
+    for (const auto &[r, c, code] : {std::tuple{4, 4, 200}, {0, 0, 39}, {13, 19, 7}}) {
+        grid[CellIndex(r, c)] = static_cast<std::uint8_t>(code);
+        RedrawCell(picture, r, c, static_cast<std::uint8_t>(code));
+    }
+    EXPECT_EQ(picture.pixels, LevelPicture(grid).pixels);
+}
+
+TEST(LevelPictureTest, TilesOfAnyCodesInRowsOfTheirOwn)
+{
+    // The palette's two rows: the game's codes 0 to 39, twenty to a row.
+    std::vector<std::uint8_t> codes(BuiltInTileCodes);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        codes[i] = static_cast<std::uint8_t>(i);
+    const RgbImage palette = TilesPicture(codes, 20);
+    EXPECT_EQ(palette.width, 20 * PictureCellPitch + 1);
+    EXPECT_EQ(palette.height, 2 * PictureCellPitch + 1);
+    EXPECT_EQ(palette.At(PictureCell(1, 19).left, PictureCell(1, 19).top), TileColour(39));
+    EXPECT_EQ(CellArt(palette, 1, 5), CellArt(LevelPicture(GridWith({{CellIndex(3, 2), 25}})), 3, 2));
+
+    // A last row that is not full is left in the lines' colour.
+    const RgbImage three = TilesPicture(std::span(codes).first(3), 2);
+    EXPECT_EQ(three.height, 2 * PictureCellPitch + 1);
+    EXPECT_EQ(three.At(PictureCell(1, 0).left, PictureCell(1, 0).top), TileColour(2));
+    EXPECT_EQ(three.At(PictureCell(1, 1).left, PictureCell(1, 1).top), GridLineColour);
 }
 
 } // namespace

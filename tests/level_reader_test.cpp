@@ -1,11 +1,16 @@
 #include "game/level_reader.h"
+#include "game/messages.h"
 
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +27,7 @@ using test::PrintTo; // NOLINT(misc-unused-using-decls)
 using platform::io_code::AccessDenied;
 using platform::io_code::FileNotFound;
 using platform::io_code::NameRefused;
+using platform::io_code::Other;
 using platform::io_code::PathNotFound;
 using platform::io_code::ReadBeyondEndOfFile;
 
@@ -80,7 +86,7 @@ TEST_P(ParseLevelTextTest, ReadsTheGridOrFails)
     if (c.endsAfter) {
         const auto error = test::Thrown<FileError>([&] { ParseLevelText(text, "level.txt"); });
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->code(), ReadBeyondEndOfFile);
+        EXPECT_EQ(error->cause(), ReadBeyondEndOfFile);
         EXPECT_EQ(error->path(), "level.txt");
         EXPECT_EQ(error->role(), FileRole::LevelFile);
         EXPECT_EQ(error->shortfall(), c.endsAfter);
@@ -121,14 +127,32 @@ TEST(ReadLevelFileTest, AcceptsAReadOnlyFile)
 {
     test::TempDir dir;
     test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(1)));
-    ASSERT_EQ(::chmod((dir / "level.txt").c_str(), 0444), 0);
+    std::filesystem::permissions(test::PathOf(dir / "level.txt"), std::filesystem::perms::owner_read |
+                                                                      std::filesystem::perms::group_read |
+                                                                      std::filesystem::perms::others_read);
     EXPECT_EQ(ReadLevelFile(dir / "level.txt"), test::SampleGrid(1));
+}
+
+TEST(ReadLevelFileTest, QuotesAroundAPathAreDroppedOnlyOnWindows)
+{
+    test::TempDir dir;
+    test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(1)));
+#ifdef _WIN32
+    // As Explorer's "Copy as path" gives it: no name can hold a quote.
+    EXPECT_EQ(ReadLevelFile('"' + (dir / "level.txt") + '"'), test::SampleGrid(1));
+#else
+    test::WriteFile(dir / "\"level.txt\"", test::LevelTextFor(test::SampleGrid(2)));
+    EXPECT_EQ(ReadLevelFile(dir / "\"level.txt\""), test::SampleGrid(2));
+#endif
 }
 
 struct OpenCase {
     const char *name;
     std::string path;
-    int code;
+    platform::Cause cause;
+    // What the failure says beyond its headline and file; "@" stands for
+    // the scratch folder.
+    std::vector<std::string> notes = {};
 };
 
 class ReadLevelFileErrorTest : public testing::TestWithParam<OpenCase> {};
@@ -138,28 +162,48 @@ TEST_P(ReadLevelFileErrorTest, FailsWithTheCode)
     test::TempDir dir;
     test::WriteFile(dir / "level.txt", test::LevelTextFor(test::SampleGrid(1)));
     test::WriteFile(dir / "short.txt", "{\r\n1 2 3\r\n}");
-    ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+    std::filesystem::create_directory(test::PathOf(dir / "folder"));
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
+#endif
 
     const std::string path = dir.Resolve(GetParam().path);
     const auto error = test::Thrown<FileError>([&] { ReadLevelFile(path, 7); });
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), GetParam().code) << error->what();
+    EXPECT_EQ(error->cause(), GetParam().cause) << error->what();
     EXPECT_EQ(error->path(), path);
     EXPECT_EQ(error->role(), FileRole::LevelFile);
     EXPECT_EQ(error->slot(), 7);
+    std::vector<std::string> notes = GetParam().notes;
+    for (std::string &note : notes)
+        note = dir.Resolve(note);
+    EXPECT_EQ(DescribeFailure(*error).notes, notes);
 }
 
 const OpenCase OpenCases[] = {
     {"MissingFile", "@missing.txt", FileNotFound},
-    {"MissingFolder", "@nowhere/level.txt", PathNotFound},
+    {"MissingFolder", "@nowhere/level.txt", PathNotFound, {"The folder @nowhere does not exist."}},
+    {"MissingFolders", "@no/where/level.txt", PathNotFound, {"The folder @no/where does not exist."}},
     {"FileUsedAsFolder", "@level.txt/level.txt", PathNotFound},
-    {"EmptyPath", "", FileNotFound},
-    {"Folder", "@folder", AccessDenied},
-    {"Pipe", "@pipe", AccessDenied},
-    {"Device", "/dev/zero", AccessDenied},
-    {"NulInName", std::string("@level.txt\0.bak", 15), NameRefused},
-    {"TooShort", "@short.txt", ReadBeyondEndOfFile},
+    {"EmptyPath", "", FileNotFound, {"No file was named."}},
+    {"Folder", "@folder", AccessDenied, {"It is a folder, not a file."}},
+    {"NulInName",
+     std::string("@level.txt\0.bak", 15),
+     NameRefused,
+     {"The name holds a character that the system refuses in file names."}},
+    {"TooShort", "@short.txt", ReadBeyondEndOfFile, {"The file ends after 3 of the 280 values."}},
+#ifdef _WIN32
+    {"Device", "NUL", AccessDenied, {"It is not a regular file."}},
+    {"NameKeptForADevice", "@aux.txt", PathNotFound},
+    {"QuotesAroundNothing", "\"\"", FileNotFound},
+#else
+    {"Pipe", "@pipe", AccessDenied, {"It is not a regular file."}},
+    {"Device", "/dev/zero", AccessDenied, {"It is not a regular file."}},
+    {"LinkLoop", "@loop", Other, {"Too many levels of symbolic links."}},
+    // A name may hold a quote here; the file of the name inside them is not meant.
+    {"QuotesArePartOfTheName", "\"@./level.txt\"", PathNotFound, {"The folder \"@. does not exist."}},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, ReadLevelFileErrorTest, testing::ValuesIn(OpenCases), test::CaseName());

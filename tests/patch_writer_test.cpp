@@ -17,6 +17,7 @@ namespace {
 using test::PrintTo; // NOLINT(misc-unused-using-decls)
 
 using test::Bytes;
+using test::Noise;
 
 std::uint32_t ZlibCrc(const Bytes &bytes)
 {
@@ -27,18 +28,6 @@ void AppendLittleEndian(Bytes &bytes, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-// Bytes that differ from their neighbours, so that a byte taken from the
-// wrong place shows.
-Bytes Noise(std::size_t size, std::uint32_t seed)
-{
-    Bytes bytes(size);
-    for (std::uint8_t &byte : bytes) {
-        seed = seed * 1'103'515'245 + 12'345;
-        byte = static_cast<std::uint8_t>(seed >> 24);
-    }
-    return bytes;
 }
 
 TEST(BpsPatchTest, IsWhatTheFormatSaysByteForByte)

@@ -74,8 +74,17 @@ TEST(SlotPreviewTest, ATickedFileIsReadAsASaveReadsItAndChecked)
     EXPECT_EQ(failed.notes, (Notes{"Read beyond end of file.", "Level file for level 02:", shortFile,
                                    "The file ends after 3 of the 280 values."}));
 
+    // The check would warn of what the failure says already.
+    const std::string noBrace = dir / "no-brace.txt";
+    test::WriteFile(noBrace, Values(280, "1"));
+    EXPECT_EQ(PreviewSlot(image, 2, {true, noBrace}).notes,
+              (Notes{"Read beyond end of file.", "Level file for level 02:", noBrace,
+                     "The file holds no \"{\", which must stand before the values of the level.",
+                     "A level file is a level text, whose values follow a \"{\", or a .csv file of 14 lines of 20 "
+                     "codes."}));
+
     // Nothing was written beside the files read.
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"good.txt", "odd.txt", "short.txt"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"good.txt", "no-brace.txt", "odd.txt", "short.txt"}));
 }
 
 TEST(SlotPreviewTest, AFewWarningsAreShownAndTheRestCounted)
@@ -94,7 +103,9 @@ TEST(SlotPreviewTest, LooksAtTheFirstMegabyteAfterTheGridAndSaysSo)
 {
     test::TempDir dir;
     // The blank after the last value ends it; what follows is after the grid.
-    const std::string grid = "{" + test::Ones(static_cast<int>(LevelGridSize)) + " ";
+    // Appended to, since GCC 12 warns wrongly of an overlap in "{" + a
+    // temporary string.
+    const std::string grid = std::string("{").append(test::Ones(static_cast<int>(LevelGridSize))).append(" ");
     const std::string megabyte(std::size_t{1} << 20, ' ');
     const std::pair<const char *, std::string> files[] = {
         {"within.txt", grid + megabyte.substr(0, megabyte.size() - 2) + "7 "},

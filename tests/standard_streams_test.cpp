@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,29 @@ TEST(StandardStreamsTest, ShortStandardInputFailsAsAShortLevelFile)
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "tolvane-build: standard input: Read beyond end of file. Level file for level 03. The file "
                            "ends after 2 of the 280 values.\n");
+}
+
+TEST(StandardStreamsTest, AFullStandardOutputSaysSoInEveryMode)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    test::TempDir dir;
+    const std::string level = dir / "level.txt";
+    const std::string game = dir / "game.fxe";
+    test::WriteFile(level, test::LevelTextFor(test::SampleGrid(9)));
+    ASSERT_EQ(RunTool({"-o", game}).exitCode, 0);
+    const std::vector<std::vector<std::string>> runs = {
+        {"--show", "1"},  {"-e", "1"}, {"--check", level},
+        {"--info", game}, {"--help"},  {"--version"},
+        {"-o", "-"},      {"-p", "-"}, {"-l", "1=" + level, "-o", "-"},
+    };
+    for (const std::vector<std::string> &run : runs) {
+        std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >/dev/full", TOLVANE_BUILD_PROGRAM};
+        args.insert(args.end(), run.begin(), run.end());
+        const test::ChildOutcome outcome = test::RunChild("/bin/sh", args);
+        EXPECT_EQ(outcome.exitCode, 1) << run.front();
+        EXPECT_EQ(outcome.err, "tolvane-build: standard output: Disk full.\n") << run.front();
+    }
 }
 
 TEST(StandardStreamsTest, ATerminalGetsNoGameFileButColouredLevels)

@@ -1,6 +1,5 @@
 #include "ui/slot_preview.h"
 
-#include "game/level_check.h"
 #include "game/messages.h"
 
 #include <algorithm>
@@ -14,13 +13,6 @@ constexpr std::size_t WarningsShown = 5;
 // the grid, which a save never reads, is looked at for warnings.
 constexpr std::uint64_t CheckedAfterGrid = std::uint64_t{1} << 20;
 
-// "Line 3, column 5: 300 is above 255 and is read as 44."
-std::string WarningSentence(const LevelWarning &warning)
-{
-    return "Line " + std::to_string(warning.line) + ", column " + std::to_string(warning.column) + ": " + warning.text +
-           ".";
-}
-
 void AddFailure(std::vector<std::string> &notes, const FileError &error)
 {
     const FailureReport report = DescribeFailure(error);
@@ -33,33 +25,40 @@ void AddFailure(std::vector<std::string> &notes, const FileError &error)
     }
 }
 
-void AddWarnings(std::vector<std::string> &notes, const std::vector<LevelWarning> &warnings)
-{
-    for (std::size_t i = 0; i < warnings.size() && i < WarningsShown; ++i)
-        notes.push_back(WarningSentence(warnings[i]));
-    if (warnings.size() > WarningsShown) {
-        const std::size_t more = warnings.size() - WarningsShown;
-        notes.push_back("And " + std::to_string(more) + " more warning" + (more == 1 ? "." : "s."));
-    }
-}
-
 } // namespace
+
+std::vector<std::string> WarningNotes(const std::vector<LevelWarning> &warnings)
+{
+    std::vector<std::string> notes;
+    for (std::size_t i = 0; i < warnings.size() && i < WarningsShown; ++i)
+        notes.push_back(WarningSentence(warnings[i].line, warnings[i].column, warnings[i].text));
+    if (warnings.size() > WarningsShown)
+        notes.push_back(MoreWarnings(warnings.size() - WarningsShown));
+    return notes;
+}
 
 SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot)
 {
-    SlotPreview preview{"Level " + SlotCaption(k), {}, std::nullopt, {}};
+    SlotPreview preview{SlotPreviewTitle(k), {}, std::nullopt, {}};
     if (slot.selected && !slot.path.empty()) {
-        const LevelCheck check = CheckLevelFile(slot.path, k, CheckedAfterGrid);
+        LevelCheck check = CheckLevelFile(slot.path, k, CheckedAfterGrid);
         preview.source = slot.path;
         preview.grid = check.grid;
-        if (check.error)
+        if (check.error) {
             AddFailure(preview.notes, *check.error);
-        AddWarnings(preview.notes, check.warnings);
+            // The failure has said that there is no "{"; its warning would say it again.
+            const auto shortfall = check.error->shortfall();
+            if (shortfall && !shortfall->braceFound)
+                std::erase_if(check.warnings,
+                              [](const LevelWarning &warning) { return warning.text == NoBraceWarning(); });
+        }
+        const std::vector<std::string> warnings = WarningNotes(check.warnings);
+        preview.notes.insert(preview.notes.end(), warnings.begin(), warnings.end());
         if (check.stoppedAfterGrid)
             preview.notes.push_back(CheckedAfterGridNote(CheckedAfterGrid));
         return preview;
     }
-    preview.source = image.Placed(k) ? "The level placed by an earlier save" : "The built-in level";
+    preview.source = EntrySource(image.Placed(k));
     preview.grid = image.Level(k);
     // A save would fail on it as it fails on any file that cannot be read.
     if (slot.selected)

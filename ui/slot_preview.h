@@ -4,6 +4,7 @@
 // the slot would place if Save as were pressed now.
 
 #include "game/game_image.h"
+#include "game/level_check.h"
 #include "game/types.h"
 
 #include <optional>
@@ -33,5 +34,9 @@ struct SlotPreview {
 // as the built-in one or one placed by an earlier save, with, for a ticked
 // slot, what a save would say of its empty path.
 SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot);
+
+// A level check's warnings as a preview shows them, a sentence each: the
+// first few, and how many more there are.
+std::vector<std::string> WarningNotes(const std::vector<LevelWarning> &warnings);
 
 } // namespace tolvane

@@ -4,7 +4,13 @@
 // InOutError carrying the code and the path as the caller gave it. Paths
 // are in the file system's own encoding and are used unchanged; a path
 // holding a NUL character is refused with io_code::NameRefused and opens
-// nothing.
+// nothing. On Windows paths are UTF-8 (NameRefused where they are not), and
+// each reaches the system made absolute and in its literal form
+// (\\?\C:\...), which has no limit on its length; one pair of double
+// quotes around a path is dropped, since no name there can hold one; and a
+// name that Windows keeps for a device (aux.fxe, con, com1.txt) is refused
+// with io_code::PathNotFound, but for "NUL" alone and paths in the device
+// namespace (\\.\NUL), which name a device on purpose.
 
 #include "platform/io/in_out_error.h"
 
@@ -92,9 +98,11 @@ private:
 // system itself would. The new file is never readable by more people than
 // the old one was, and gets its permission bits (but set-user-ID and
 // set-group-ID), owner and group where the file system allows; it is a new
-// file, so other hard links keep the old one. A device, or a pipe that has
-// a reader, is written in place, and so is a name of one of the process's
-// own descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N): written through
+// file, so other hard links keep the old one. On Windows it gets the old
+// file's hidden, system and not-indexed attributes, or a new file's
+// ordinary ones, and the archive bit. A device, or a pipe that has a
+// reader, is written in place, and so is a name of one of the process's own
+// descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N): written through
 // that descriptor, after what was written there before, as standard output
 // is.
 class SaveFile {
@@ -132,10 +140,16 @@ private:
     bool inPlace_ = false;
     bool unnamed_ = false;
     // The old file's permission bits but set-user-ID and set-group-ID, its
-    // owner and its group, when there is one.
+    // owner and its group, when there is one; on Windows its attributes are
+    // taken at Commit() instead.
     int oldMode_ = -1;
     std::int64_t oldOwner_ = -1;
     std::int64_t oldGroup_ = -1;
 };
+
+// The path of a file called name in the folder that holds the file at path,
+// made from the text alone: "maps/level.tmx" and "x.tsx" give "maps/x.tsx",
+// and a path without a folder gives name.
+std::string PathBeside(const std::string &path, const std::string &name);
 
 } // namespace platform

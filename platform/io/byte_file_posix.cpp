@@ -62,6 +62,12 @@ std::string ParentOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// What a file that is not a regular one is, for a failure to say.
+Finding KindOf(const struct stat &info)
+{
+    return {S_ISDIR(info.st_mode) ? Finding::Kind::Folder : Finding::Kind::NotRegularFile, {}};
+}
+
 void RefuseNul(const std::string &path)
 {
     if (path.find('\0') != std::string::npos)
@@ -73,7 +79,10 @@ void RefuseNul(const std::string &path)
 [[noreturn]] void ThrowOpenFailure(int error, const std::string &path)
 {
     struct stat folder {};
-    if (error == ENOENT && (Stat(ParentOf(path), folder) != 0 || !S_ISDIR(folder.st_mode)))
+    const std::string parent = ParentOf(path);
+    if (error == ENOENT && Stat(parent, folder) != 0)
+        throw InOutError(io_code::PathNotFound, path, {Finding::Kind::MissingFolder, parent});
+    if (error == ENOENT && !S_ISDIR(folder.st_mode))
         throw InOutError(io_code::PathNotFound, path);
     ThrowErrno(error, path);
 }
@@ -141,8 +150,11 @@ std::string FollowLinks(const std::string &path)
 void CheckFolder(const std::string &folder, const std::string &path)
 {
     struct stat info {};
-    if (Stat(folder, info) != 0)
-        ThrowOpenFailure(errno == ENOENT ? ENOTDIR : errno, path);
+    if (Stat(folder, info) != 0) {
+        if (errno == ENOENT)
+            throw InOutError(io_code::PathNotFound, path, {Finding::Kind::MissingFolder, folder});
+        ThrowErrno(errno, path);
+    }
     if (!S_ISDIR(info.st_mode))
         throw InOutError(io_code::PathNotFound, path);
     if (Refused("faccessat folder") || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
@@ -306,14 +318,18 @@ InputFile::InputFile(const std::string &path) : path_(path), handle_(NoHandle)
     if (Stat(path, info) != 0)
         ThrowOpenFailure(errno, path);
     if (!S_ISREG(info.st_mode))
-        throw InOutError(io_code::AccessDenied, path);
+        throw InOutError(io_code::AccessDenied, path, KindOf(info));
     const int fd = Open("open", path, O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         ThrowOpenFailure(errno, path);
     // The name may have been replaced between the look and the open.
-    if (Refused("fstat") || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (Refused("fstat") || ::fstat(fd, &info) != 0) {
         ::close(fd);
         throw InOutError(io_code::AccessDenied, path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw InOutError(io_code::AccessDenied, path, KindOf(info));
     }
     handle_ = fd;
 }
@@ -366,12 +382,14 @@ SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
         ThrowOpenFailure(errno, path);
     if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
         if (S_ISSOCK(info.st_mode))
-            throw InOutError(io_code::AccessDenied, path);
+            throw InOutError(io_code::AccessDenied, path, KindOf(info));
         // Without O_NONBLOCK, opening a pipe that nobody reads would hold
         // the save forever; with it, the open fails at once.
         const int fd = Open("open", path, O_WRONLY | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0 && errno == ENXIO)
+            throw InOutError({io_code::AccessDenied, ENXIO}, path, KindOf(info));
         if (fd < 0)
-            ThrowErrno(errno == ENXIO ? EACCES : errno, path);
+            ThrowErrno(errno, path);
         handle_ = fd;
         inPlace_ = true;
         if (Refused("fcntl") || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
@@ -384,7 +402,7 @@ SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
         if (errno != ENOENT)
             ThrowErrno(errno, path);
     } else if (!S_ISREG(info.st_mode)) {
-        throw InOutError(io_code::AccessDenied, path);
+        throw InOutError(io_code::AccessDenied, path, KindOf(info));
     } else {
         // Refused now, as truncating it would be, rather than at the
         // rename, which needs only the folder to be writable.
@@ -503,6 +521,12 @@ void SaveFile::Commit()
         throw;
     }
     SyncFolder(ParentOf(target_), path_);
+}
+
+std::string PathBeside(const std::string &path, const std::string &name)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
 }
 
 } // namespace platform

@@ -5,9 +5,9 @@
 namespace platform::fault_injection {
 namespace {
 
-Hook &CurrentHook()
+PathHook &CurrentHook()
 {
-    static Hook hook;
+    static PathHook hook;
     return hook;
 }
 
@@ -15,13 +15,21 @@ Hook &CurrentHook()
 
 void SetHook(Hook hook)
 {
+    if (!hook)
+        CurrentHook() = nullptr;
+    else
+        CurrentHook() = [hook = std::move(hook)](std::string_view call, std::string_view) { return hook(call); };
+}
+
+void SetPathHook(PathHook hook)
+{
     CurrentHook() = std::move(hook);
 }
 
-int Failure(std::string_view call)
+int Failure(std::string_view call, std::string_view path)
 {
-    const Hook &hook = CurrentHook();
-    return hook ? hook(call) : 0;
+    const PathHook &hook = CurrentHook();
+    return hook ? hook(call, path) : 0;
 }
 
 } // namespace platform::fault_injection

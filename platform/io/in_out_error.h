@@ -5,46 +5,79 @@
 
 namespace platform {
 
-// Codes that have a text of their own. Any other failure carries a number
-// of its own and reads "I/O error N".
-namespace io_code {
-inline constexpr int FileNotFound = 2;
-inline constexpr int PathNotFound = 3;
-inline constexpr int TooManyOpenFiles = 4;
-inline constexpr int AccessDenied = 5;
-// A file that is not of the kind it was given as.
-inline constexpr int InvalidFormat = 11;
-inline constexpr int ReadBeyondEndOfFile = 100;
-inline constexpr int DiskFull = 101;
-// A save's new file has replaced the old one, but flushing the folder that
-// holds it failed, so a crash may yet bring the old one back.
-inline constexpr int NotYetOnDisk = 102;
-inline constexpr int NameRefused = 123;
-inline constexpr int DeviceError = 1117;
-} // namespace io_code
-
-// A failed file operation. what() is the text for the code, with the full
-// stop rule applied; path() is the file as the caller named it.
-class InOutError : public std::runtime_error {
-public:
-    InOutError(int code, std::string path);
-
-    int code() const noexcept { return code_; }
-    const std::string &path() const noexcept { return path_; }
-
-private:
-    int code_;
-    std::string path_;
+// Why a file operation failed, as far as the program tells causes apart.
+// Every cause but Other has a text of its own; Other is a failure that the
+// system reported with a code that has none.
+enum class Cause {
+    Other,
+    FileNotFound,
+    PathNotFound,
+    TooManyOpenFiles,
+    AccessDenied,
+    // A file that is not of the kind it was given as.
+    InvalidFormat,
+    ReadBeyondEndOfFile,
+    DiskFull,
+    // A save's new file has replaced the old one, but flushing the folder that
+    // holds it failed, so a crash may yet bring the old one back.
+    NotYetOnDisk,
+    // A name refused before the system sees it (one holding a NUL, or on
+    // Windows one that is not UTF-8), told as Windows tells a name it refuses.
+    NameRefused,
 };
 
-// The text shown for a code: "File not found." and so on.
-std::string InOutErrorText(int code);
+// The causes under the names that the code throwing them uses.
+namespace io_code {
+using enum Cause;
+} // namespace io_code
 
-// Whether the code has a text that names a cause, as "Access denied." does.
-bool HasOwnText(int code);
+// A failure's code, in the manner of std::error_code: the cause, and the
+// system's own code (errno, GetLastError()) when the system reported the
+// failure, 0 when the program found it. A system code is never read as one
+// of the program's own numbers: Windows' 100 is not "read beyond end of file".
+struct ErrorCode {
+    // Not explicit: a cause that the program found is a whole code.
+    constexpr ErrorCode(Cause of, int systemCode = 0) : cause(of), system(systemCode) {}
 
-// Appends a full stop unless the text is empty or ends in a character whose
-// code is at most that of the full stop itself.
-std::string WithFullStop(std::string text);
+    Cause cause;
+    int system;
+
+    bool operator==(const ErrorCode &) const = default;
+};
+
+// What the program found at the path that says why, where the cause alone
+// does not: a folder or another kind of file given as a file (with
+// AccessDenied), or a folder on the way that does not exist (with
+// PathNotFound).
+struct Finding {
+    enum class Kind { None, Folder, NotRegularFile, MissingFolder };
+
+    Kind kind = Kind::None;
+    // For MissingFolder, the folder, as the path names it.
+    std::string folder;
+};
+
+// A failed file operation: its code, the file as the caller named it, and
+// what was found there. What the user reads about it is made from these by
+// DescribeFailure (game/messages.h); what() only says which file it was.
+class InOutError : public std::runtime_error {
+public:
+    InOutError(ErrorCode code, std::string path, Finding finding = {});
+
+    const ErrorCode &code() const noexcept { return code_; }
+    Cause cause() const noexcept { return code_.cause; }
+    const std::string &path() const noexcept { return path_; }
+    const Finding &finding() const noexcept { return finding_; }
+
+private:
+    ErrorCode code_;
+    std::string path_;
+    Finding finding_;
+};
+
+// The system's own description of one of its codes, as errno and
+// GetLastError() give them: strerror's on POSIX, FormatMessageW's on
+// Windows (in UTF-8), without a line end; empty when it has none.
+std::string SystemDescription(int system);
 
 } // namespace platform

@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <streambuf>
 #include <string>
 
 namespace platform {
@@ -51,6 +53,25 @@ private:
 // For the start of a program, before it opens anything; throws nothing.
 void OpenClosedStandardStreams();
 #endif
+
+// Standard output for the text a command prints, as a stream buffer: what a
+// std::ostream writes goes out at once, written as StandardOutput writes,
+// and a failure throws the InOutError, naming the name given. A stream with
+// badbit among its exceptions passes that error on as it is.
+class StandardOutputBuffer : public std::streambuf {
+public:
+    explicit StandardOutputBuffer(std::string name);
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char_type *text, std::streamsize count) override;
+
+private:
+    std::string name_;
+    // Made at the first write, so that a run with its standard output closed
+    // fails there only when it prints.
+    std::optional<StandardOutput> output_;
+};
 
 // Whether standard output is a terminal (a console on Windows).
 bool StandardOutputIsTerminal();

@@ -1,9 +1,11 @@
 #pragma once
 
 // What the files of this folder that call the system share: the system's
-// own failure codes as InOutError codes, and reading and writing a file or
+// own failure codes as the causes of InOutError, and reading and writing a file or
 // stream that the system has opened, with one mapping for files and
 // standard streams.
+
+#include "platform/io/in_out_error.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +16,17 @@
 namespace platform {
 
 #ifdef _WIN32
-// A code from GetLastError().
-int CodeForSystemError(unsigned long error);
+// A code from GetLastError(), kept as the system code of the cause it names.
+ErrorCode CodeForSystemError(unsigned long error);
 using SystemHandle = void *;
+
+// Whether the tests' fault seam fails the system call named call, which is
+// given path (none for a call on a handle); if so, the last error holds its
+// error.
+bool Refused(std::string_view call, std::wstring_view path = {});
 #else
-// An errno value.
-int CodeForSystemError(int error);
+// An errno value, kept as the system code of the cause it names.
+ErrorCode CodeForSystemError(int error);
 using SystemHandle = int;
 
 // Whether the tests' fault seam fails the system call named call; if so,

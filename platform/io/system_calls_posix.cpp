@@ -8,31 +8,27 @@
 
 namespace platform {
 
-int CodeForSystemError(int error)
+ErrorCode CodeForSystemError(int error)
 {
     switch (error) {
     case ENOENT:
-        return io_code::FileNotFound;
+        return {io_code::FileNotFound, error};
     case ENOTDIR:
     case ENAMETOOLONG:
-        return io_code::PathNotFound;
+        return {io_code::PathNotFound, error};
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
-        return io_code::AccessDenied;
+        return {io_code::AccessDenied, error};
     case EMFILE:
     case ENFILE:
-        return io_code::TooManyOpenFiles;
+        return {io_code::TooManyOpenFiles, error};
     case ENOSPC:
     case EDQUOT:
-        return io_code::DiskFull;
-    case EIO:
-        return io_code::DeviceError;
+        return {io_code::DiskFull, error};
     default:
-        // Passed on as a number; one that happens to equal a code with a
-        // text of its own would name a cause it does not have.
-        return HasOwnText(error) ? io_code::DeviceError : error;
+        return {io_code::Other, error};
     }
 }
 

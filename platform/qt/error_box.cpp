@@ -11,14 +11,15 @@
 namespace platform {
 namespace {
 
-// detail with its longest line cut to keep characters, by leaving out its
-// middle, where a long path holds the least telling folders.
+// detail with each line longer than keep characters cut to that, by leaving
+// out its middle, where a long path holds the least telling folders. A path
+// may stand on more than one line: in its own and in a note on a folder.
 QString Shortened(const QString &detail, qsizetype keep)
 {
     QStringList lines = detail.split(u'\n');
-    const auto longest = std::ranges::max_element(lines, {}, &QString::size);
-    if (longest->size() > keep)
-        *longest = longest->left(keep - keep / 2) + QChar(0x2026) + longest->right(keep / 2);
+    for (QString &line : lines)
+        if (line.size() > keep)
+            line = line.left(keep - keep / 2) + QChar(0x2026) + line.right(keep / 2);
     return lines.join(u'\n');
 }
 

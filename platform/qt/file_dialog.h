@@ -34,8 +34,10 @@ public:
 
 private:
     Purpose purpose_;
-    // The types as Qt's dialog takes them, one "description (patterns)" each.
+    // The types as Qt's dialog takes them, one "description (patterns)" each,
+    // and the descriptions alone, which it shows and names the chosen one by.
     QStringList nameFilters_;
+    QStringList descriptions_;
     QString fileName_;
     int filterIndex_ = 1;
 };

@@ -3,34 +3,47 @@
 #include "game/game_template.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
-#include <grp.h>
 #include <iterator>
+#include <random>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tolvane::test {
 
 TempDir::TempDir(const std::filesystem::path &base)
 {
-    std::string pattern = (base / "tolvane-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a scratch folder");
-    path_ = pattern;
+    std::random_device random;
+    for (;;) {
+        path_ = base / ("tolvane-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path_))
+            break;
+    }
+    // As private as mkdtemp makes it, where the system has such permissions.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
 }
 
 TempDir::~TempDir()
 {
+    namespace fs = std::filesystem;
     std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
+    // What a test made read-only goes too: on Windows a read-only file is
+    // not removed. Links are not followed out of the folder.
+    fs::permissions(path_, fs::perms::owner_all, ignored);
+    for (auto entry = fs::recursive_directory_iterator(path_, ignored); entry != fs::recursive_directory_iterator();
+         entry.increment(ignored))
+        fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow,
+                        ignored);
+    fs::remove_all(path_, ignored);
+}
+
+std::string TempDir::operator/(const std::string &name) const
+{
+    return PathText(path_ / PathOf(name));
 }
 
 std::string TempDir::Resolve(std::string text) const
 {
-    const std::string folder = path_.string() + "/";
+    const std::string folder = PathText(path_) + "/";
     for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + folder.size()))
         text.replace(at, 1, folder);
     return text;
@@ -45,14 +58,25 @@ std::vector<std::string> FolderNames(const std::filesystem::path &folder)
 {
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(PathText(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
 
+std::string PathText(const std::filesystem::path &path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::filesystem::path PathOf(const std::string &text)
+{
+    return std::u8string(text.begin(), text.end());
+}
+
 void WriteFile(const std::string &path, const std::string &content)
 {
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(PathOf(path), std::ios::binary);
     out << content;
     if (!out)
         throw std::runtime_error("cannot write " + path);
@@ -60,7 +84,7 @@ void WriteFile(const std::string &path, const std::string &content)
 
 Bytes ReadFile(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathOf(path), std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -69,6 +93,12 @@ Bytes ReadFile(const std::string &path)
 Bytes BytesOf(const std::string &text)
 {
     return Bytes(text.begin(), text.end());
+}
+
+Bytes operator+(Bytes a, const Bytes &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 std::span<const std::uint8_t> Span(std::string_view text)
@@ -81,33 +111,6 @@ Bytes BytesOf(const GameImage &image)
     return image.Bytes();
 }
 
-int AsNobody(const std::function<int()> &what)
-{
-    constexpr uid_t Nobody = 65534;
-    int pipe[2];
-    if (::pipe(pipe) != 0)
-        throw std::runtime_error("no pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        int result = -1;
-        bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
-        if (dropped)
-            result = what();
-        const int message[2] = {dropped ? 1 : 0, result};
-        (void)!::write(pipe[1], message, sizeof message);
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    int message[2] = {0, 0};
-    const bool got = ::read(pipe[0], message, sizeof message) == sizeof message;
-    ::close(pipe[0]);
-    ::waitpid(child, nullptr, 0);
-    if (!got || message[0] != 1)
-        throw std::runtime_error("cannot run as the user nobody");
-    return message[1];
-}
-
 std::string TestData(const std::string &name)
 {
     return std::string(TOLVANE_TEST_DATA_DIR) + "/" + name;
@@ -116,6 +119,28 @@ std::string TestData(const std::string &name)
 Bytes TemplateBytes()
 {
     return Bytes(GameTemplate().begin(), GameTemplate().end());
+}
+
+Bytes ChangedGame(const Bytes &base, std::initializer_list<int> levels, std::initializer_list<std::size_t> outside,
+                  int seed)
+{
+    GameImage image{std::span<const std::uint8_t, GameImageSize>(base)};
+    for (const int k : levels)
+        image.PlaceLevel(k, SampleGrid(static_cast<std::uint8_t>(seed + k)));
+    Bytes bytes = image.Bytes();
+    for (const std::size_t offset : outside)
+        bytes[offset] ^= 0xFF;
+    return bytes;
+}
+
+Bytes Noise(std::size_t size, std::uint32_t seed)
+{
+    Bytes bytes(size);
+    for (std::uint8_t &byte : bytes) {
+        seed = seed * 1'103'515'245 + 12'345;
+        byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    return bytes;
 }
 
 std::string Ones(int n)

@@ -1,7 +1,8 @@
 #pragma once
 
-// Helpers shared by the tests: a scratch folder, whole-file reads and
-// writes, and level texts made from grids.
+// Helpers shared by the tests on every system: a scratch folder, whole-file
+// reads and writes, and level texts made from grids. Paths are strings as
+// the byte files take them: in UTF-8 on Windows.
 
 #include "game/game_image.h"
 #include "game/types.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -34,7 +36,7 @@ public:
     TempDir &operator=(const TempDir &) = delete;
 
     const std::filesystem::path &path() const { return path_; }
-    std::string operator/(const std::string &name) const { return (path_ / name).string(); }
+    std::string operator/(const std::string &name) const;
     // text with every "@" standing for the folder: "@out.fxe" names out.fxe in it.
     std::string Resolve(std::string text) const;
     // The names in the folder, sorted, to show that no temporary file was left.
@@ -47,9 +49,15 @@ private:
 // The names in a folder, sorted.
 std::vector<std::string> FolderNames(const std::filesystem::path &folder);
 
+// A path as a string that the byte files take, and back.
+std::string PathText(const std::filesystem::path &path);
+std::filesystem::path PathOf(const std::string &text);
+
 void WriteFile(const std::string &path, const std::string &content);
 Bytes ReadFile(const std::string &path);
 Bytes BytesOf(const std::string &text);
+// a followed by b. A test file makes it visible with "using test::operator+;".
+Bytes operator+(Bytes a, const Bytes &b);
 // The bytes of text in place, as the reader takes them.
 std::span<const std::uint8_t> Span(std::string_view text);
 // The bytes that a save of image writes.
@@ -58,6 +66,14 @@ std::string TestData(const std::string &name);
 
 // The built-in game file's bytes.
 Bytes TemplateBytes();
+// base, a game file, with sample grids of the seed placed as the given
+// levels and the bytes at the given offsets outside the level table changed.
+Bytes ChangedGame(const Bytes &base, std::initializer_list<int> levels, std::initializer_list<std::size_t> outside = {},
+                  int seed = 0);
+
+// Bytes that differ from their neighbours, so that a byte taken from the
+// wrong place shows.
+Bytes Noise(std::size_t size, std::uint32_t seed);
 
 // n values of 1, each after a blank.
 std::string Ones(int n);
@@ -80,10 +96,13 @@ struct Hooked {
     Hooked &operator=(const Hooked &) = delete;
 };
 
-// Runs what in a child process that has dropped to the user nobody, and
-// returns what it returns; we must be root. Throws std::runtime_error when
-// the child cannot be made or cannot drop.
-int AsNobody(const std::function<int()> &what);
+// The call by which the fault seam tells of a read of a file, as the byte
+// files of each system name it.
+#ifdef _WIN32
+inline constexpr std::string_view ReadCall = "ReadFile";
+#else
+inline constexpr std::string_view ReadCall = "read";
+#endif
 
 // Runs operation, which must throw an E, and returns what it threw; records
 // a failure and returns nothing when it throws nothing.

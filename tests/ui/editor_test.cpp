@@ -2,7 +2,9 @@
 #include "game/game_writer.h"
 #include "game/level_picture.h"
 #include "platform/qt/native_path.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
+#include "tests/ui/window_waits.h"
 #include "ui/qt/slot_tooltip.h"
 #include "ui/qt/startup.h"
 #include "ui/qt/unit1.h"
@@ -13,7 +15,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
+#include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
@@ -29,74 +32,35 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <thread>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// QStrings in a failure's message as text.
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 using tolvane::GameImage;
 using tolvane::LevelCount;
+using tolvane::test::DeadlineMs;
+using tolvane::test::ExpectNoWaitLeft;
 using tolvane::test::ReadFile;
 using tolvane::test::SampleGrid;
-
-// How long a test waits for a window to come up, well within ctest's limit
-// of a minute for the whole test.
-constexpr int DeadlineMs = 20'000;
-
-// The waits for a modal window that are still waiting; the test fails if
-// one is left at its end.
-std::vector<QPointer<QTimer>> &Waiting()
-{
-    static std::vector<QPointer<QTimer>> waiting;
-    return waiting;
-}
-
-// Runs action on the next modal window of type T once it is up; the action
-// must close it. When none is up within the deadline, the test fails saying
-// so, and a modal window of another kind up then is closed, so that the
-// click that opened it returns.
-template <class T>
-void OnNextModal(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer(QCoreApplication::instance());
-    timer->setObjectName(QString::fromLatin1(T::staticMetaObject.className()));
-    Waiting().emplace_back(timer);
-    QElapsedTimer waited;
-    waited.start();
-    QObject::connect(timer, &QTimer::timeout, [timer, action, waited] {
-        QWidget *up = QApplication::activeModalWidget();
-        auto *modal = qobject_cast<T *>(up);
-        if (modal && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-            return;
-        }
-        if (!waited.hasExpired(DeadlineMs))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        ADD_FAILURE() << "no " << timer->objectName().toStdString() << " came up within " << DeadlineMs / 1000 << " s"
-                      << (up ? ", but a " + std::string(up->metaObject()->className()) + " titled \"" +
-                                   up->windowTitle().toStdString() + "\" did, and was closed"
-                             : std::string());
-        if (up)
-            up->close();
-    });
-    timer->start(5);
-}
-
-// Fails the test for each modal window it waited for that never came up.
-void ExpectNoWaitLeft()
-{
-    for (const QPointer<QTimer> &timer : Waiting())
-        if (timer && timer->isActive()) {
-            ADD_FAILURE() << "no " << timer->objectName().toStdString() << " came up";
-            delete timer;
-        }
-    Waiting().clear();
-}
+using tolvane::test::WhenUp;
 
 // What the dialog's Open or Save button does.
 void Accept(QFileDialog *dialog)
@@ -109,6 +73,16 @@ void Confirm(QFileDialog *dialog, const QString &path)
 {
     dialog->selectFile(path);
     Accept(dialog);
+}
+
+// The file types as the dialog lists them for the user to choose from.
+QStringList ShownTypes(QFileDialog *dialog)
+{
+    QStringList types;
+    if (const auto *list = dialog->findChild<QComboBox *>("fileTypeCombo"))
+        for (int i = 0; i < list->count(); ++i)
+            types << list->itemText(i);
+    return types;
 }
 
 // What an error box showed, and where.
@@ -206,7 +180,7 @@ protected:
 
     void SaveAs(const QString &output)
     {
-        OnNextModal<QFileDialog>([output](QFileDialog *dialog) { Confirm(dialog, output); });
+        WhenUp<QFileDialog>([output](QFileDialog *dialog) { Confirm(dialog, output); });
         Click(Button(11));
     }
 
@@ -223,8 +197,8 @@ protected:
     ErrorBox FailedSave(const QString &output)
     {
         ErrorBox box;
-        OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
-            OnNextModal<QMessageBox>([&](QMessageBox *shown) {
+        WhenUp<QFileDialog>([&](QFileDialog *dialog) {
+            WhenUp<QMessageBox>([&](QMessageBox *shown) {
                 box = Shown(shown);
                 shown->button(QMessageBox::Ok)->click();
             });
@@ -369,18 +343,18 @@ TEST_F(EditorTest, OpenDialogIsSharedAndRemembersOnlyWhatIsConfirmed)
     const QString chosen = Path("missing-yet.txt");
 
     QStringList filters;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
-        filters = dialog->nameFilters();
-        EXPECT_EQ(dialog->selectedNameFilter(), "*.txt (*.txt)");
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
+        filters = ShownTypes(dialog);
+        EXPECT_EQ(dialog->selectedNameFilter(), "*.txt");
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
         Confirm(dialog, chosen);
     });
     Click(Button(3));
-    EXPECT_EQ(filters, QStringList({"*.txt (*.txt)", "*.* (*)"}));
+    EXPECT_EQ(filters, QStringList({"*.txt", "*.*"}));
     EXPECT_EQ(Edit(3)->text(), chosen);
 
     // A cancel changes neither the path box nor what the dialog remembers.
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         dialog->selectFile(Path("other.txt"));
         dialog->reject();
     });
@@ -389,7 +363,7 @@ TEST_F(EditorTest, OpenDialogIsSharedAndRemembersOnlyWhatIsConfirmed)
     EXPECT_EQ(form.OpenDialog1.fileName(), chosen);
 
     QStringList shown;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         shown = dialog->selectedFiles();
         Accept(dialog);
     });
@@ -405,7 +379,7 @@ TEST_F(EditorTest, AllFilesTypeShowsNamesWithoutADot)
     form.OpenDialog1.setFileName(Path("notes.txt"));
     Click(CheckBox(1));
     QStringList listed;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         dialog->selectNameFilter("*.* (*)");
         const auto *view = dialog->findChild<QAbstractItemView *>("listView");
         // The dialog lists the folder in the background.
@@ -432,14 +406,14 @@ TEST_F(EditorTest, SaveWritesWhatTheCoreWritesAndLevelsStay)
 
     QStringList filters;
     QString offered;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
-        filters = dialog->nameFilters();
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
+        filters = ShownTypes(dialog);
         offered = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
         Confirm(dialog, first);
     });
     Click(Button(11));
-    EXPECT_EQ(filters, QStringList({"*.fxe (*.fxe)", "*.* (*)"}));
+    EXPECT_EQ(filters, QStringList({"*.fxe", "*.*"}));
     EXPECT_EQ(offered, "tolvane.fxe");
 
     GameImage expected;
@@ -450,7 +424,7 @@ TEST_F(EditorTest, SaveWritesWhatTheCoreWritesAndLevelsStay)
     // the path of the first save.
     Click(CheckBox(3));
     QString offeredAgain;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         offeredAgain = dialog->selectedFiles().value(0);
         Confirm(dialog, Path("second"));
     });
@@ -463,7 +437,7 @@ TEST_F(EditorTest, CancelledSaveWritesNothingAndReadsNoLevel)
 {
     Click(CheckBox(2));
     Edit(2)->setText(Level(2));
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         dialog->selectFile(Path("out.fxe"));
         dialog->reject();
     });
@@ -502,7 +476,8 @@ TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndLeavesTheWindow)
     Click(CheckBox(4));
     const ErrorBox noFolder = FailedSave(Path("nowhere/out.fxe"));
     EXPECT_EQ(noFolder.text, "Invalid file name.");
-    EXPECT_EQ(noFolder.detail, "Game file:\n" + Path("nowhere/out.fxe"));
+    EXPECT_EQ(noFolder.detail,
+              "Game file:\n" + Path("nowhere/out.fxe") + "\nThe folder " + Path("nowhere") + " does not exist.");
 
     // The window is usable after the box: a corrected save goes through.
     SaveAs(Path("out.fxe"));
@@ -552,12 +527,15 @@ TEST_F(EditorTest, ALongPathWrapsBetweenFoldersAndTheBoxStaysOnTheScreen)
     const QString deep = deepPath(40);
     Edit(1)->setText(deep);
     const ErrorBox wrapped = FailedSave(Path("out.fxe"));
-    EXPECT_EQ(wrapped.detail, "Level file for level 01:\n" + deep);
+    const QString folder = deep.chopped(QStringLiteral("/level.txt").size());
+    EXPECT_EQ(wrapped.detail, "Level file for level 01:\n" + deep + "\nThe folder " + folder + " does not exist.");
     EXPECT_TRUE(wrapped.screen.contains(wrapped.frame));
     EXPECT_TRUE(wrapped.textFits);
 
-    const QString deeper = deepPath(1000);
-    ASSERT_GE(deeper.size(), 5000);
+    // Within the system's longest path, so that the missing folder is named
+    // in a second line as long.
+    const QString deeper = deepPath(700);
+    ASSERT_GE(deeper.size(), 3500);
     Edit(1)->setText(deeper);
     const ErrorBox shortened = FailedSave(Path("out.fxe"));
     EXPECT_TRUE(shortened.screen.contains(shortened.frame))
@@ -565,10 +543,16 @@ TEST_F(EditorTest, ALongPathWrapsBetweenFoldersAndTheBoxStaysOnTheScreen)
         << shortened.frame.height() << " on a screen of " << shortened.screen.width() << "x"
         << shortened.screen.height();
     EXPECT_TRUE(shortened.textFits);
-    // The middle of the path is left out; its beginning and its file stay.
-    EXPECT_TRUE(shortened.detail.startsWith("Level file for level 01:\n" + deeper.left(200)));
-    EXPECT_TRUE(shortened.detail.endsWith("/level.txt"));
-    EXPECT_TRUE(shortened.detail.contains(QChar(0x2026)));
+    // The middle of the path is left out, and of the note that names its
+    // folder; the path's beginning and its file stay.
+    const QStringList lines = shortened.detail.split(u'\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith(deeper.left(200)));
+    EXPECT_TRUE(lines[1].endsWith("/level.txt"));
+    EXPECT_TRUE(lines[1].contains(QChar(0x2026)));
+    EXPECT_TRUE(lines[2].startsWith("The folder " + deeper.left(200)));
+    EXPECT_TRUE(lines[2].endsWith(" does not exist."));
+    EXPECT_TRUE(lines[2].contains(QChar(0x2026)));
 }
 
 TEST_F(EditorTest, HoveringATickedSlotShowsTheLevelASaveWouldPlace)
@@ -630,36 +614,59 @@ TEST_F(EditorTest, HoveringAnUntickedSlotShowsTheLevelInItsEntry)
     QToolTip::hideText();
 }
 
-TEST_F(EditorTest, DroppedFileLandsInItsSlotWhenEnabled)
+TEST_F(EditorTest, AFileDroppedOnAnyControlOfARowLandsInItsSlotAndTicksIt)
 {
-    const auto drop = [](QLineEdit *edit, const QString &file, const QString &another = {}) {
+    // Drops urls at a point of control, to the widget that Qt's window
+    // hands it: the one there that takes drops, or the nearest of its
+    // parents that does.
+    const auto drop = [this](QWidget *control, const QList<QUrl> &urls) {
+        const QPoint at = control->mapTo(&form, QPoint(5, 5));
+        QWidget *target = form.childAt(at);
+        while (target && !target->isWindow() && !target->acceptDrops())
+            target = target->parentWidget();
+        if (!target || !target->acceptDrops())
+            return false;
         QMimeData data;
-        QList<QUrl> urls{QUrl::fromLocalFile(file)};
-        if (!another.isEmpty())
-            urls << QUrl::fromLocalFile(another);
         data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &enter);
-        QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &dropEvent);
+        const QPoint there = target->mapFrom(&form, at);
+        QDragEnterEvent enter(there, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent dropEvent(there, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropEvent);
+        QCoreApplication::processEvents();
         return enter.isAccepted();
     };
+    const QString file = Path("dropped level.txt");
+    const QString other = Path("other level.txt");
     Click(CheckBox(4));
-    EXPECT_TRUE(drop(Edit(4), Path("dropped level.txt")));
-    EXPECT_EQ(Edit(4)->text(), Path("dropped level.txt"));
+    // Disabled controls among them.
+    const std::tuple<QWidget *, int, QString> drops[] = {
+        {Edit(4), 4, file}, {CheckBox(4), 4, other}, {Edit(6), 6, file}, {CheckBox(7), 7, file}, {Button(8), 8, file},
+    };
+    for (const auto &[control, k, path] : drops) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(drop(control, {QUrl::fromLocalFile(path)}));
+        EXPECT_TRUE(CheckBox(k)->isChecked());
+        // Ticked as a click ticks it: its handler enabled the row.
+        EXPECT_TRUE(Edit(k)->isEnabled());
+        EXPECT_TRUE(Button(k)->isEnabled());
+        EXPECT_EQ(Edit(k)->text(), path);
+    }
     EXPECT_EQ(Edit(3)->text(), "");
     EXPECT_EQ(Edit(5)->text(), "");
 
-    EXPECT_FALSE(drop(Edit(6), Path("dropped level.txt")));
-    EXPECT_EQ(Edit(6)->text(), "");
-
-    // A path box holds one file: two dropped at once are refused, not the
-    // first of them taken.
-    Click(CheckBox(5));
-    EXPECT_FALSE(drop(Edit(5), Path("first.txt"), Path("second.txt")));
-    EXPECT_EQ(Edit(5)->text(), "");
-    EXPECT_FALSE(drop(Edit(4), Path("first.txt"), Path("second.txt")));
-    EXPECT_EQ(Edit(4)->text(), Path("dropped level.txt"));
+    // Two files, or one that is not on this machine, is no path for a slot.
+    EXPECT_FALSE(drop(Edit(9), {QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)}));
+    EXPECT_FALSE(drop(CheckBox(9), {QUrl(QStringLiteral("https://example.org/level.txt"))}));
+    EXPECT_FALSE(CheckBox(9)->isChecked());
+    EXPECT_EQ(Edit(9)->text(), "");
+    // Nor is any place of the window outside the rows.
+    EXPECT_FALSE(drop(form.Label2, {QUrl::fromLocalFile(file)}));
+    EXPECT_FALSE(drop(Button(11), {QUrl::fromLocalFile(file)}));
+    // Nor are two for a path box that holds one: the box keeps its file
+    // rather than take the first of them.
+    EXPECT_FALSE(drop(Edit(4), {QUrl::fromLocalFile(Path("first.txt")), QUrl::fromLocalFile(Path("second.txt"))}));
+    EXPECT_EQ(Edit(4)->text(), other);
 }
 
 TEST_F(EditorTest, EnterClicksTheFocusedButtonAndEscapeDoesNothing)
@@ -676,13 +683,263 @@ TEST_F(EditorTest, EnterClicksTheFocusedButtonAndEscapeDoesNothing)
 
     Button(1)->setFocus();
     bool opened = false;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         opened = true;
         dialog->reject();
     });
     QTest::keyClick(Button(1), Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_TRUE(opened);
+}
+
+// Every file and folder under root, with the bytes of each file, to tell
+// whether a run changed anything there.
+std::map<std::string, std::string> Contents(const std::filesystem::path &root)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(root)) {
+        const tolvane::test::Bytes bytes =
+            entry.is_regular_file() ? ReadFile(entry.path().string()) : tolvane::test::Bytes{};
+        contents[entry.path().lexically_relative(root).string()] = std::string(bytes.begin(), bytes.end());
+    }
+    return contents;
+}
+
+TEST_F(EditorTest, DialogsNeitherReadNorWriteQtSettings)
+{
+    // What Qt's own dialog keeps for the next run: the folder it was last in.
+    std::filesystem::create_directory(dir.path() / "remembered");
+    const std::string remembered = QUrl::fromLocalFile(Path("remembered")).toString().toStdString();
+    const std::filesystem::path home = QDir::homePath().toStdString();
+    std::filesystem::create_directories(home / ".config");
+    tolvane::test::WriteFile(home / ".config/QtProject.conf",
+                             "[FileDialog]\nhistory=" + remembered + "\nlastVisited=" + remembered + "\n");
+    const auto before = Contents(home);
+
+    Click(CheckBox(1));
+    QString openedIn;
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
+        openedIn = dialog->directory().absolutePath();
+        Confirm(dialog, Path("level.txt"));
+    });
+    Click(Button(1));
+    Click(CheckBox(1));
+    SaveAs(Path("out.fxe"));
+
+    EXPECT_NE(openedIn, Path("remembered"));
+    EXPECT_EQ(Edit(1)->text(), Path("level.txt"));
+    EXPECT_EQ(ReadFile(dir / "out.fxe").size(), tolvane::GameImageSize);
+    EXPECT_EQ(Contents(home), before);
+}
+
+// The names of the files in folder that are opened while it is watched,
+// folders left out.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(const std::string &folder)
+        : fd_(::inotify_init1(IN_NONBLOCK)), watch_(::inotify_add_watch(fd_, folder.c_str(), IN_OPEN))
+    {
+    }
+    ~OpenedFiles() { ::close(fd_); }
+    OpenedFiles(const OpenedFiles &) = delete;
+    OpenedFiles &operator=(const OpenedFiles &) = delete;
+
+    bool Watching() const { return fd_ >= 0 && watch_ >= 0; }
+
+    QStringList Names() const
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && !(event->mask & IN_ISDIR))
+                    names << QString::fromLocal8Bit(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        names.removeDuplicates();
+        return names;
+    }
+
+private:
+    int fd_;
+    int watch_;
+};
+
+TEST_F(EditorTest, DialogsTellFilesApartByNameWithoutOpeningThem)
+{
+    // A FIFO that no one writes, which would hold whoever opens it to read,
+    // and files whose names do not say what they hold.
+    const std::string fifo = dir / "pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    tolvane::test::WriteFile(dir / "castle", tolvane::test::LevelTextFor(SampleGrid(1)));
+    tolvane::test::WriteFile(dir / "notes.txt", "x");
+    // A writer of ours comes as soon as anyone opens the FIFO, with nothing
+    // to say, and tells.
+    std::atomic<bool> fifoRead = false;
+    const std::jthread writer([&fifo, &fifoRead](const std::stop_token &stop) {
+        while (!stop.stop_requested()) {
+            if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+                fifoRead = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const OpenedFiles opened(dir.path().string());
+    ASSERT_TRUE(opened.Watching());
+
+    form.OpenDialog1.setFileName(Path("pipe.txt"));
+    Click(CheckBox(1));
+    QStringList listed;
+    QStringList types;
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->selectNameFilter("*.* (*)");
+        auto *view = dialog->findChild<QAbstractItemView *>("listView");
+        const QAbstractItemModel *model = view->model();
+        const auto shown = [&] {
+            QStringList names;
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                names << model->index(row, 0, view->rootIndex()).data().toString();
+            return names;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown().contains("castle") && shown().contains("notes.txt"); }, 5000));
+        // The details view's type column, and the icon beside each name.
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex name = model->index(row, 0, view->rootIndex());
+            listed << name.data().toString();
+            types << model->index(row, 2, view->rootIndex()).data().toString();
+            EXPECT_FALSE(name.data(Qt::DecorationRole).value<QIcon>().isNull());
+        }
+        Accept(dialog);
+    });
+    Click(Button(1));
+    listed.removeAll("pipe.txt");
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"castle", "notes.txt"}));
+    EXPECT_FALSE(types.contains(QString()));
+    EXPECT_EQ(Edit(1)->text(), Path("pipe.txt"));
+    EXPECT_FALSE(fifoRead);
+    EXPECT_EQ(opened.Names(), QStringList());
+}
+
+TEST_F(EditorTest, AfterAFailedSaveToAMissingFolderSaveAsOffersExactlyThatPath)
+{
+    for (const char *name : {"nope-dir/x.fxe", "nope/deeper/x.fxe"}) {
+        SCOPED_TRACE(name);
+        const QString missing = Path(name);
+        // Typed into the name box whole, as a user types it.
+        ErrorBox failed;
+        WhenUp<QFileDialog>([&](QFileDialog *dialog) {
+            WhenUp<QMessageBox>([&](QMessageBox *shown) {
+                failed = Shown(shown);
+                shown->button(QMessageBox::Ok)->click();
+            });
+            dialog->findChild<QLineEdit *>("fileNameEdit")->setText(missing);
+            Accept(dialog);
+        });
+        Click(Button(11));
+        EXPECT_TRUE(failed.detail.startsWith("Game file:\n" + missing + "\n")) << failed.detail.toStdString();
+
+        // Offered in the name box as it was typed, in the nearest folder that
+        // exists, and confirmed unchanged, saved to there again.
+        QString offered;
+        QString folder;
+        ErrorBox again;
+        WhenUp<QFileDialog>([&](QFileDialog *dialog) {
+            offered = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
+            folder = dialog->directory().absolutePath();
+            WhenUp<QMessageBox>([&](QMessageBox *shown) {
+                again = Shown(shown);
+                shown->button(QMessageBox::Ok)->click();
+            });
+            Accept(dialog);
+        });
+        Click(Button(11));
+        EXPECT_EQ(offered, missing);
+        EXPECT_EQ(folder, QString::fromStdString(dir.path().string()));
+        EXPECT_EQ(again.detail, failed.detail);
+        EXPECT_EQ(form.SaveDialog1.fileName(), missing);
+    }
+}
+
+// Where the tooltip window that shows now stands on the screen.
+QRect ShownTipFrame()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::ToolTip && window->isVisible())
+            return window->frameGeometry();
+    return {};
+}
+
+TEST_F(EditorTest, TheLevelTooltipStandsBesideItsRowAndOffTheWindow)
+{
+    const QRect screen = form.screen()->availableGeometry();
+    const auto rowOf = [this](int k) {
+        QRect row;
+        for (QWidget *control :
+             {static_cast<QWidget *>(CheckBox(k)), static_cast<QWidget *>(Edit(k)), static_cast<QWidget *>(Button(k))})
+            row |= QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+        return row;
+    };
+    // The window at the screen's right edge, at its left edge, and where
+    // neither side has room for the tip.
+    const int frameWidth = form.frameGeometry().width();
+    const struct {
+        const char *name;
+        int left;
+        bool besideTheWindow;
+    } places[] = {
+        {"right edge", screen.right() + 1 - frameWidth, true},
+        {"left edge", screen.left(), true},
+        {"middle", screen.center().x() - frameWidth / 2, false},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.name);
+        form.move(place.left, form.y());
+        QCoreApplication::processEvents();
+        for (QWidget *control : {static_cast<QWidget *>(CheckBox(3)), static_cast<QWidget *>(Edit(9))}) {
+            const int k = control == CheckBox(3) ? 3 : 9;
+            Hover(control, 0);
+            const QRect tip = ShownTipFrame();
+            QToolTip::hideText();
+            ASSERT_FALSE(tip.isNull());
+            EXPECT_TRUE(screen.contains(tip));
+            EXPECT_FALSE(tip.intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())));
+            EXPECT_FALSE(tip.intersects(rowOf(k)));
+            if (place.besideTheWindow) {
+                EXPECT_FALSE(tip.intersects(form.frameGeometry()));
+                EXPECT_EQ(tip.top(), std::min(rowOf(k).top(), screen.bottom() + 1 - tip.height()));
+            }
+        }
+    }
+}
+
+// The program asked for its help or version, where no display is: Qt is
+// never started, and the window never made.
+TEST(EditorCommandLineTest, HelpAndVersionPrintAndExitWithoutADisplay)
+{
+    const auto restore = [](const char *name, const QByteArray &value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qunsetenv("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const tolvane::test::ChildOutcome help = tolvane::test::RunChild(TOLVANE_EDITOR_PROGRAM, {"--help"});
+    const tolvane::test::ChildOutcome version = tolvane::test::RunChild(TOLVANE_EDITOR_PROGRAM, {"--version"});
+    restore("DISPLAY", display);
+    restore("QT_QPA_PLATFORM", platform);
+
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out, tolvane::layout::CommandLineAnswer({"--help"}));
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, tolvane::layout::CommandLineAnswer({"--version"}));
+    EXPECT_EQ(version.err, "");
 }
 
 TEST_F(EditorTest, ClosingTheWindowEndsTheProgramWithZero)
@@ -709,6 +966,11 @@ int main(int argc, char **argv)
         return RUN_ALL_TESTS();
     // The tests drive Qt's own file dialog, not one a desktop theme brings.
     qunsetenv("QT_QPA_PLATFORMTHEME");
+    // A home of the tests' own, which they look into for what Qt keeps there.
+    const tolvane::test::TempDir home;
+    qputenv("HOME", QByteArray::fromStdString(home.path().string()));
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qunsetenv(variable);
     QApplication app(argc, argv);
     PrepareApplication(app);
     return RUN_ALL_TESTS();

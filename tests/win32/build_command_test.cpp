@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,27 @@ const CommandCase CommandCases[] = {
      1,
      L"tolvane-build: @d\u00e9j\u00e0-vu.txt: File not found. Level file for level 02.",
      false},
-    {"MissingOutputFolder", {L"-o", L"@no\\out.fxe"}, 1, L"tolvane-build: @no\\out.fxe: Invalid file name.", false},
+    {"MissingOutputFolder",
+     {L"-o", L"@no\\out.fxe"},
+     1,
+     L"tolvane-build: @no\\out.fxe: Invalid file name. The folder @no does not exist.",
+     false},
+    {"MissingLevelFolder",
+     {L"-l", L"3=@no\\level.txt", L"-o", L"@out.fxe"},
+     1,
+     L"tolvane-build: @no\\level.txt: Invalid file name. Level file for level 03. The folder @no does not exist.",
+     false},
+    {"FolderAsLevelFile",
+     {L"-l", L"3=@", L"-o", L"@out.fxe"},
+     1,
+     L"tolvane-build: @: Access denied. Level file for level 03. It is a folder, not a file.",
+     false},
+    {"DeviceAsLevelFile",
+     {L"-l", L"3=NUL", L"-o", L"@out.fxe"},
+     1,
+     L"tolvane-build: NUL: Access denied. Level file for level 03. It is not a regular file.",
+     false},
+    {"FolderAsOutput", {L"-o", L"@"}, 1, L"tolvane-build: @: Access denied. It is a folder, not a file.", false},
     {"ReadOnlyOutput", {L"-o", L"@read-only.txt"}, 1, L"tolvane-build: @read-only.txt: Access denied.", false},
     {"ShortLevelFile",
      {L"-l", L"1=@short.txt", L"-o", L"@out.fxe"},
@@ -104,6 +126,11 @@ const CommandCase CommandCases[] = {
      1,
      L"tolvane-build: @Level.txt: The game file would replace the level file for level 03.",
      false},
+    // As Explorer's "Copy as path" gives them, and a script may pass them on.
+    {"PathsInQuotes", {L"-l", L"3=\"@level.txt\"", L"-o", L"\"@out.fxe\""}, 0, L"", true},
+    {"DeviceName", {L"-o", L"@aux.fxe"}, 1, L"tolvane-build: @aux.fxe: Invalid file name.", false},
+    {"DeviceNameAlone", {L"-l", L"3=@level.txt", L"-o", L"con"}, 1, L"tolvane-build: con: Invalid file name.", false},
+    {"NulDiscards", {L"-l", L"3=@level.txt", L"-o", L"NUL"}, 0, L"", false},
 };
 
 class BuildCommandTest : public testing::TestWithParam<CommandCase> {
@@ -137,6 +164,8 @@ TEST_P(BuildCommandTest, ExitCodeAndMessage)
     EXPECT_EQ(std::filesystem::exists(dir.path() / L"out.fxe"), c.writes);
     if (c.writes) {
         EXPECT_EQ(ReadFile(dir / L"out.fxe"), LinuxOutput(L"level-3.fxe"));
+        // Seen in Explorer as any file is.
+        EXPECT_EQ(::GetFileAttributesW((dir / L"out.fxe").c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
     }
     // A failed save leaves no temporary file behind.
     EXPECT_EQ(dir.Names().size(), 4U + (c.writes ? 1 : 0));
@@ -147,6 +176,39 @@ struct CaseName {
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BuildCommandTest, testing::ValuesIn(CommandCases), CaseName());
+
+// The system's own words for one of its codes, as FormatMessageW gives them.
+std::string SystemWords(DWORD code)
+{
+    wchar_t text[512];
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                          text, static_cast<DWORD>(std::size(text)), nullptr);
+    std::wstring words(text, length);
+    while (!words.empty() && std::iswspace(words.back()))
+        words.pop_back();
+    return platform::ToUtf8(words);
+}
+
+TEST(BuildCommandTest, ACodeWithoutATextOfItsOwnIsToldInTheSystemsWords)
+{
+    TempDir dir;
+    WriteFile(dir / L"held.txt", "{ 1 2 3 }");
+    // Held open by another program that shares it with nobody.
+    HANDLE held = ::CreateFileW((dir / L"held.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const Outcome sharing = RunIn(dir, {L"-l", L"3=@held.txt", L"-o", L"@out.fxe"});
+    ::CloseHandle(held);
+    EXPECT_EQ(sharing.exitCode, 1U);
+    EXPECT_EQ(sharing.err, platform::ToUtf8(Resolved(dir, L"tolvane-build: @held.txt: I/O error 32. Level file for "
+                                                          L"level 03. ")) +
+                               SystemWords(ERROR_SHARING_VIOLATION) + "\r\n");
+
+    const Outcome badName = RunIn(dir, {L"-o", L"@a<b.fxe"});
+    EXPECT_EQ(badName.exitCode, 1U);
+    EXPECT_EQ(badName.err, platform::ToUtf8(Resolved(dir, L"tolvane-build: @a<b.fxe: I/O error 123. ")) +
+                               SystemWords(ERROR_INVALID_NAME) + "\r\n");
+    EXPECT_EQ(dir.Names().size(), 1U) << "a file was left behind";
+}
 
 TEST(BuildCommandSaveTest, EqualsTheLinuxBuildsSave)
 {
@@ -212,6 +274,47 @@ TEST(BuildCommandFromTest, PlacesIntoTheGivenGameFile)
     EXPECT_EQ(Printed(info.out, game), std::string(reference.begin(), reference.end()));
 }
 
+TEST(BuildCommandExportTest, EachFormatEqualsTheLinuxBuilds)
+{
+    TempDir dir;
+    const std::wstring game = HostPath(TOLVANE_LINUX_REFERENCE "/levels-3-7.fxe");
+    const std::pair<std::wstring, std::wstring> exports[] = {
+        {L"level-3.tmx", L"3"}, {L"level-7.csv", L"7"}, {L"level-3.png", L"3"}};
+    for (const auto &[name, k] : exports) {
+        const Outcome outcome = RunProgram(Program, {L"--from", game, L"-e", k, L"-o", dir / name});
+        ASSERT_EQ(outcome.exitCode, 0U) << outcome.err;
+    }
+    // The tileset beside the map, in the folder of a path with backslashes.
+    for (const std::wstring name :
+         {L"level-3.tmx", L"level-7.csv", L"level-3.png", L"tolvane-tiles.tsx", L"tolvane-tiles.png"})
+        EXPECT_EQ(ReadFile(dir / name), LinuxOutput(name)) << platform::ToUtf8(name);
+    EXPECT_EQ(dir.Names().size(), 5U);
+
+    // The CSV read back as the level it was.
+    const Outcome placed = RunProgram(Program, {L"-l", L"3=" + Level(L"sample-crlf.txt"), L"-l",
+                                                L"7=" + (dir / L"level-7.csv"), L"-o", dir / L"out.fxe"});
+    ASSERT_EQ(placed.exitCode, 0U) << placed.err;
+    EXPECT_EQ(ReadFile(dir / L"out.fxe"), LinuxOutput(L"levels-3-7.fxe"));
+}
+
+TEST(BuildCommandApplyTest, StackedPatchesMakeWhatTheLinuxBuildSaves)
+{
+    TempDir dir;
+    const std::wstring three = HostPath(TOLVANE_LINUX_REFERENCE "/level-3.bps");
+    const std::wstring seven = HostPath(TOLVANE_LINUX_REFERENCE "/level-7.ips");
+    const Outcome outcome = RunProgram(Program, {L"--apply", three, L"--apply", seven, L"-o", dir / L"out.fxe"});
+    ASSERT_EQ(outcome.exitCode, 0U) << outcome.err;
+    EXPECT_EQ(ReadFile(dir / L"out.fxe"), LinuxOutput(L"levels-3-7.fxe"));
+    EXPECT_EQ(outcome.err, platform::ToUtf8(three) + ": level 03; outside the level table: none\r\n" +
+                               platform::ToUtf8(seven) + ": level 07; outside the level table: none\r\n");
+
+    // A BPS patch is refused on another game file, and nothing is written.
+    const Outcome refused = RunProgram(Program, {L"--apply", three, L"--apply", three, L"-o", dir / L"again.fxe"});
+    EXPECT_EQ(refused.exitCode, 1U);
+    EXPECT_NE(refused.err.find(": This patch is for a game file with CRC-32 "), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / L"again.fxe"));
+}
+
 TEST(BuildCommandCheckTest, ShowAndCheckPrintWhatLinuxPrints)
 {
     const Outcome show = RunProgram(Program, {L"--show", L"3"});
@@ -240,6 +343,19 @@ TEST(BuildCommandTest, VersionSaysWhichImageIsBuiltIn)
     EXPECT_EQ(outcome.exitCode, 0U);
     const Bytes reference = LinuxOutput(L"version.txt");
     EXPECT_EQ(outcome.out, std::string(reference.begin(), reference.end()));
+}
+
+// The program's file, read as Explorer and the system's loader read it.
+TEST(BuildCommandFileTest, CarriesItsVersionAndAManifestForLongPaths)
+{
+    const std::string manifest = ManifestOf(Program);
+    EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos) << manifest;
+    // Windows 7, whose behaviour the system keeps for programs that do not
+    // name it.
+    EXPECT_NE(manifest.find("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"), std::string::npos) << manifest;
+    EXPECT_EQ(VersionValue(Program, L"ProductName"), L"Tolvane Editor");
+    EXPECT_EQ(VersionValue(Program, L"OriginalFilename"), L"tolvane-build.exe");
+    EXPECT_EQ(VersionValue(Program, L"FileVersion"), L"" TOLVANE_VERSION);
 }
 
 } // namespace

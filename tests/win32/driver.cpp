@@ -130,6 +130,35 @@ Bytes ReadFile(const std::wstring &path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+std::string ManifestOf(const std::wstring &program)
+{
+    HMODULE file = ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!file)
+        return {};
+    HRSRC manifest = ::FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)); // RT_MANIFEST
+    std::string text;
+    if (manifest)
+        text.assign(static_cast<const char *>(::LockResource(::LoadResource(file, manifest))),
+                    ::SizeofResource(file, manifest));
+    ::FreeLibrary(file);
+    return text;
+}
+
+std::wstring VersionValue(const std::wstring &program, const wchar_t *name)
+{
+    DWORD ignored = 0;
+    std::vector<char> version(::GetFileVersionInfoSizeW(program.c_str(), &ignored));
+    if (version.empty() ||
+        !::GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(version.size()), version.data()))
+        return {};
+    wchar_t *value = nullptr;
+    UINT length = 0;
+    const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (!::VerQueryValueW(version.data(), key.c_str(), reinterpret_cast<void **>(&value), &length) || !value)
+        return {};
+    return value;
+}
+
 Outcome RunProgram(const std::wstring &program, const std::vector<std::wstring> &args, const std::wstring &input)
 {
     const TempDir streams;

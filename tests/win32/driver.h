@@ -52,6 +52,13 @@ struct Outcome {
     std::string err;
 };
 
+// A program's manifest, as the system's loader reads it; empty when it has
+// none.
+std::string ManifestOf(const std::wstring &program);
+// A value of a program's version resource in US English, such as
+// L"ProductName"; empty when it has none.
+std::wstring VersionValue(const std::wstring &program, const wchar_t *name);
+
 // Runs program with args, quoted as the system's argument parser takes
 // them, with the file input, if named, as its standard input, and waits for
 // it to end.

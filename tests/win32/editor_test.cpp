@@ -376,6 +376,22 @@ TEST_F(EditorTest, SaveWritesWhatTolvaneBuildWritesAndLevelsStay)
     EXPECT_EQ(ReadFile(dir / L"second.fxe"), ReadFile(dir / L"built.fxe"));
 }
 
+TEST_F(EditorTest, APathInQuotesAsExplorerCopiesItIsReadAndTheSavedFileIsOrdinary)
+{
+    const std::wstring level = Level(L"level.txt");
+    Click(CheckBox(3));
+    SetText(Edit(3), L"\"" + level + L"\"");
+    const Modal save = ClickForModal(::GetDlgItem(form, SaveAsId));
+    ASSERT_NE(save.window(), nullptr);
+    EXPECT_TRUE(save.Confirm(dir / L"out.fxe"));
+    Settle();
+
+    const Outcome built = RunProgram(BuildProgram, {L"-l", L"3=" + level, L"-o", dir / L"built.fxe"});
+    ASSERT_EQ(built.exitCode, 0U) << built.err;
+    EXPECT_EQ(ReadFile(dir / L"out.fxe"), ReadFile(dir / L"built.fxe"));
+    EXPECT_EQ(::GetFileAttributesW((dir / L"out.fxe").c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+}
+
 TEST_F(EditorTest, CancelledSaveWritesNothing)
 {
     Click(CheckBox(2));
@@ -456,7 +472,8 @@ TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndTheWindowGoesOn)
 
     Click(CheckBox(4));
     const ErrorBox noFolder = failedSave(dir / L"nowhere\\out.fxe");
-    EXPECT_EQ(Narrow(noFolder.text), Narrow(L"Invalid file name.\n\nGame file:\n" + dir / L"nowhere\\out.fxe"));
+    EXPECT_EQ(Narrow(noFolder.text), Narrow(L"Invalid file name.\n\nGame file:\n" + dir / L"nowhere\\out.fxe" +
+                                            L"\nThe folder " + dir / L"nowhere" + L" does not exist."));
 
     // The dialog remembers the failed save's file; a corrected save goes
     // through.
@@ -486,6 +503,48 @@ TEST_F(EditorTest, ClosingEndsTheProgramWithZeroAskingNothing)
     EXPECT_EQ(editor.Wait(), 0U);
 }
 
+// Wine plays Windows 7 to the editor while this is in scope, as
+// "winecfg -v win7" would to every program, through its registry.
+class AsWindows7 {
+public:
+    AsWindows7()
+    {
+        HKEY key = nullptr;
+        if (::RegCreateKeyExW(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
+            return;
+        constexpr wchar_t version[] = L"win7";
+        set_ = ::RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE *>(version), sizeof version) ==
+               ERROR_SUCCESS;
+        ::RegCloseKey(key);
+    }
+    ~AsWindows7() { ::RegDeleteTreeW(HKEY_CURRENT_USER, Key); }
+    AsWindows7(const AsWindows7 &) = delete;
+    AsWindows7 &operator=(const AsWindows7 &) = delete;
+
+    bool set() const { return set_; }
+
+private:
+    static constexpr wchar_t Key[] = L"Software\\Wine\\AppDefaults\\tolvane-editor.exe";
+    bool set_ = false;
+};
+
+TEST(EditorOnWindows7Test, StartsAsLaidOutAndEndsWithZero)
+{
+    const AsWindows7 windows7;
+    ASSERT_TRUE(windows7.set());
+    Process editor{EditorProgram};
+    HWND form = WaitForWindow(editor.id(), FormClass);
+    ASSERT_NE(form, nullptr) << "the editor shows no window";
+    RECT client{};
+    ::GetClientRect(form, &client);
+    EXPECT_EQ(client.right, 266);
+    EXPECT_EQ(client.bottom, 313);
+    EXPECT_EQ(RectOf(::GetDlgItem(form, ControlId(SlotControl::Edit, 3))), (Rect{48, 76, 160, 21}));
+    ::PostMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(editor.Wait(), 0U);
+}
+
 // The program's file, read as Explorer and the system's loader read it.
 TEST(EditorFileTest, CarriesItsIconVersionAndManifest)
 {
@@ -505,23 +564,17 @@ TEST(EditorFileTest, CarriesItsIconVersionAndManifest)
         ::DestroyIcon(icon);
     }
 
-    HRSRC manifest = ::FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
-    ASSERT_NE(manifest, nullptr);
-    const std::string text(static_cast<const char *>(::LockResource(::LoadResource(file, manifest))),
-                           ::SizeofResource(file, manifest));
-    EXPECT_NE(text.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
-    EXPECT_NE(text.find(">PerMonitorV2"), std::string::npos);
     ::FreeLibrary(file);
 
-    DWORD ignored = 0;
-    std::vector<char> version(::GetFileVersionInfoSizeW(EditorProgram.c_str(), &ignored));
-    ASSERT_FALSE(version.empty());
-    ASSERT_TRUE(::GetFileVersionInfoW(EditorProgram.c_str(), 0, static_cast<DWORD>(version.size()), version.data()));
-    wchar_t *name = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(::VerQueryValueW(version.data(), L"\\StringFileInfo\\040904B0\\ProductName",
-                                 reinterpret_cast<void **>(&name), &length));
-    EXPECT_EQ(std::wstring(name), L"Tolvane Editor");
+    const std::string manifest = ManifestOf(EditorProgram);
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
+    EXPECT_NE(manifest.find(">PerMonitorV2"), std::string::npos);
+    EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos);
+    // Windows 7, whose behaviour the system keeps for programs that do not
+    // name it.
+    EXPECT_NE(manifest.find("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"), std::string::npos);
+    EXPECT_EQ(VersionValue(EditorProgram, L"ProductName"), L"Tolvane Editor");
+    EXPECT_EQ(VersionValue(EditorProgram, L"OriginalFilename"), L"tolvane-editor.exe");
 }
 
 } // namespace

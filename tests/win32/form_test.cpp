@@ -1,6 +1,7 @@
 #include "game/game_image.h"
 #include "game/level_picture.h"
 #include "platform/win32/application.h"
+#include "platform/win32/dpi.h"
 #include "tests/win32/driver.h"
 #include "ui/win32/control_ids.h"
 #include "ui/win32/unit1.h"
@@ -10,9 +11,11 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // TForm1 made in the test's own process, for what another process cannot
@@ -76,19 +79,17 @@ protected:
 
     HWND Edit(int k) const { return form.Row(k).edit; }
 
-    // What Explorer hands a window that files are dropped on: their paths,
-    // each ended by a NUL, and a NUL after the last.
-    static void Drop(HWND target, const std::vector<std::wstring> &paths)
+    // What Explorer hands a window that files are dropped on at a point of
+    // its client area.
+    static void Drop(HWND target, const std::wstring &path, POINT at = {})
     {
-        std::wstring list;
-        for (const std::wstring &path : paths)
-            list += path + L'\0';
-        const std::size_t bytes = sizeof(DROPFILES) + (list.size() + 1) * sizeof(wchar_t);
+        const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
         HGLOBAL memory = ::GlobalAlloc(GHND, bytes);
         auto *files = static_cast<DROPFILES *>(::GlobalLock(memory));
         files->pFiles = sizeof(DROPFILES);
+        files->pt = at;
         files->fWide = TRUE;
-        std::memcpy(reinterpret_cast<char *>(files) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+        std::memcpy(reinterpret_cast<char *>(files) + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
         ::GlobalUnlock(memory);
         ::SendMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
     }
@@ -176,24 +177,66 @@ protected:
     TForm1 form{application, image};
 };
 
-TEST_F(FormTest, DroppedFileLandsInItsSlotWhenEnabled)
+TEST_F(FormTest, AFileDroppedOnAnyControlOfARowLandsInItsSlotAndTicksIt)
 {
+    // The system hands a drop to the control under the pointer where it is
+    // enabled and takes files, and otherwise to the form below it, with the
+    // point of the drop.
+    const auto dropOn = [this](HWND control, const std::wstring &path) {
+        if (::IsWindowEnabled(control) && (::GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) {
+            Drop(control, path);
+            return;
+        }
+        RECT place{};
+        ::GetWindowRect(control, &place);
+        POINT at{place.left + 3, place.top + 3};
+        ::ScreenToClient(form.Handle(), &at);
+        Drop(form.Handle(), path, at);
+    };
+    const auto checked = [this](int k) {
+        return ::SendMessageW(form.Row(k).checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    EXPECT_TRUE(::GetWindowLongW(form.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     ::SendMessageW(form.Row(4).checkBox, BM_CLICK, 0, 0);
-    Drop(Edit(4), {L"C:\\levels\\dropped level.txt"});
-    EXPECT_EQ(TextOf(Edit(4)), L"C:\\levels\\dropped level.txt");
+    const std::wstring file = L"C:\\levels\\dropped level.txt";
+    const std::wstring other = L"C:\\levels\\other level.txt";
+    const struct {
+        HWND control;
+        int k;
+        std::wstring path;
+    } drops[] = {
+        {Edit(4), 4, file},
+        {form.Row(4).checkBox, 4, other},
+        {Edit(6), 6, file},
+        {form.Row(7).checkBox, 7, file},
+        {form.Row(8).button, 8, file},
+    };
+    for (const auto &[control, k, path] : drops) {
+        SCOPED_TRACE(::GetDlgCtrlID(control));
+        const bool enabled = ::IsWindowEnabled(control);
+        dropOn(control, path);
+        // An enabled control of a row takes the file itself.
+        EXPECT_TRUE(!enabled || (::GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_ACCEPTFILES));
+        EXPECT_TRUE(checked(k));
+        // Ticked as a click ticks it: its handler enabled the row.
+        EXPECT_TRUE(::IsWindowEnabled(Edit(k)));
+        EXPECT_TRUE(::IsWindowEnabled(form.Row(k).button));
+        EXPECT_EQ(TextOf(Edit(k)), path);
+    }
     EXPECT_EQ(TextOf(Edit(3)), L"");
     EXPECT_EQ(TextOf(Edit(5)), L"");
 
-    Drop(Edit(6), {L"C:\\levels\\dropped level.txt"});
-    EXPECT_EQ(TextOf(Edit(6)), L"");
+    // Two files are no path for a slot, and no place outside the rows takes one.
+    dropOn(Edit(9), file + L'\0' + other);
+    dropOn(form.Label2, file);
+    dropOn(form.Button11, file);
+    EXPECT_FALSE(checked(9));
+    EXPECT_EQ(TextOf(Edit(9)), L"");
 
-    // A path box holds one file: two dropped at once are refused, not the
-    // first of them taken.
-    ::SendMessageW(form.Row(5).checkBox, BM_CLICK, 0, 0);
-    Drop(Edit(5), {L"C:\\levels\\first.txt", L"C:\\levels\\second.txt"});
-    EXPECT_EQ(TextOf(Edit(5)), L"");
-    Drop(Edit(4), {L"C:\\levels\\first.txt", L"C:\\levels\\second.txt"});
-    EXPECT_EQ(TextOf(Edit(4)), L"C:\\levels\\dropped level.txt");
+    // Nor are two for a path box that holds one: the box keeps its file
+    // rather than take the first of them.
+    dropOn(Edit(4), std::wstring(L"C:\\levels\\first.txt") + L'\0' + L"C:\\levels\\second.txt");
+    EXPECT_EQ(TextOf(Edit(4)), other);
 }
 
 TEST_F(FormTest, HoveringASlotShowsThePictureOfItsLevel)
@@ -246,6 +289,12 @@ TEST_F(FormTest, TooltipWrapsALongPathWithinTheScreen)
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     EXPECT_GE(tip.place.left, work.left);
     EXPECT_LE(tip.place.right, work.right);
+    // Wrapped to a measure that reads, not stretched across the screen, and
+    // by the pointer, which rests on the path box.
+    EXPECT_LE(tip.place.right - tip.place.left, (work.right - work.left) / 2);
+    RECT edit{};
+    ::GetWindowRect(Edit(3), &edit);
+    EXPECT_EQ(tip.place.left, edit.left + 4);
 }
 
 TEST_F(FormTest, ScalesLayoutAndFontWithTheMonitor)
@@ -272,6 +321,155 @@ TEST_F(FormTest, ScalesLayoutAndFontWithTheMonitor)
 
     // The tooltip's picture is drawn at twice its size, each pixel a square.
     EXPECT_TRUE(Shows(Hover(Edit(3)).pixels, LevelPicture(GameImage().Level(3)), 2));
+}
+
+// An older Windows played through the look-up of the system's functions:
+// it finds only those that the Windows played has, fakes that tell they
+// were called.
+struct PlayedWindows {
+    const char *name;
+    bool dpiForWindow;
+    bool dpiForMonitor;
+    bool frameForDpi;
+    // What WindowDpi answers; 0 for the system's pixels per inch.
+    UINT dpi;
+};
+
+const PlayedWindows *played = nullptr;
+std::vector<std::string> asked;
+
+UINT WINAPI FakeDpiForWindow(HWND)
+{
+    return 120;
+}
+
+HRESULT WINAPI FakeDpiForMonitor(HMONITOR, int, UINT *x, UINT *y)
+{
+    *x = *y = 144;
+    return S_OK;
+}
+
+// A frame of dpi pixels on every side, which no real one is.
+BOOL WINAPI FakeFrameForDpi(RECT *rect, DWORD, BOOL, DWORD, UINT dpi)
+{
+    const int side = static_cast<int>(dpi);
+    *rect = {rect->left - side, rect->top - side, rect->right + side, rect->bottom + side};
+    return TRUE;
+}
+
+template <class Function>
+FARPROC Found(Function function)
+{
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
+}
+
+FARPROC PlayedLookup(const wchar_t *, const char *name)
+{
+    asked.emplace_back(name);
+    const std::string_view wanted = name;
+    if (wanted == "GetDpiForWindow" && played->dpiForWindow)
+        return Found(FakeDpiForWindow);
+    if (wanted == "GetDpiForMonitor" && played->dpiForMonitor)
+        return Found(FakeDpiForMonitor);
+    if (wanted == "AdjustWindowRectExForDpi" && played->frameForDpi)
+        return Found(FakeFrameForDpi);
+    return nullptr;
+}
+
+// Plays windows from construction to the end of scope.
+class Playing {
+public:
+    explicit Playing(const PlayedWindows &windows) : replaced_(platform::SetSystemFunctionLookup(PlayedLookup))
+    {
+        played = &windows;
+        asked.clear();
+    }
+    ~Playing() { platform::SetSystemFunctionLookup(replaced_); }
+    Playing(const Playing &) = delete;
+    Playing &operator=(const Playing &) = delete;
+
+private:
+    platform::SystemFunctionLookup replaced_;
+};
+
+UINT SystemDpi()
+{
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSX);
+    ::ReleaseDC(nullptr, screen);
+    return static_cast<UINT>(dpi);
+}
+
+bool Asked(const char *name)
+{
+    return std::find(asked.begin(), asked.end(), name) != asked.end();
+}
+
+constexpr PlayedWindows Windows7{"Windows7", false, false, false, 0};
+
+class OlderWindowsTest : public testing::TestWithParam<PlayedWindows> {};
+
+TEST_P(OlderWindowsTest, PixelsPerInchAndFrameComeFromWhatThatWindowsHas)
+{
+    const PlayedWindows &windows = GetParam();
+    const Playing playing(windows);
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(platform::WindowDpi(window), windows.dpi ? windows.dpi : SystemDpi());
+    ::DestroyWindow(window);
+
+    constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    RECT system{0, 0, 266, 313};
+    ::AdjustWindowRectEx(&system, style, FALSE, WS_EX_TOOLWINDOW);
+    const RECT frame = platform::FrameForClient({0, 0, 266, 313}, style, WS_EX_TOOLWINDOW, 192);
+    const RECT expected = windows.frameForDpi ? RECT{-192, -192, 266 + 192, 313 + 192} : system;
+    EXPECT_TRUE(::EqualRect(&frame, &expected))
+        << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom;
+    // Each older call is asked for only where the newer one is missing.
+    EXPECT_TRUE(Asked("GetDpiForWindow"));
+    EXPECT_EQ(Asked("GetDpiForMonitor"), !windows.dpiForWindow);
+    EXPECT_TRUE(Asked("AdjustWindowRectExForDpi"));
+}
+
+std::string PlayedName(const testing::TestParamInfo<PlayedWindows> &windows)
+{
+    return windows.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Played, OlderWindowsTest,
+                         testing::Values(PlayedWindows{"Windows10", true, true, true, 120},
+                                         PlayedWindows{"Windows8Point1", false, true, false, 144}, Windows7),
+                         PlayedName);
+
+TEST(OlderWindowsFormTest, WithoutTheCallsOfLaterWindowsTheFormIsScaledAndItsClientAreaExact)
+{
+    const Playing playing(Windows7);
+    platform::Application application{"Tolvane Editor", IconId};
+    GameImage image;
+    TForm1 form{application, image};
+    form.Show();
+    const auto scaled = [](int pixels, UINT dpi) { return ::MulDiv(pixels, static_cast<int>(dpi), 96); };
+    const auto expectLaidOutFor = [&form, &scaled](UINT dpi) {
+        RECT client{};
+        ::GetClientRect(form.Handle(), &client);
+        EXPECT_EQ(client.right, scaled(266, dpi));
+        EXPECT_EQ(client.bottom, scaled(313, dpi));
+        RECT edit{};
+        ::GetWindowRect(form.Row(3).edit, &edit);
+        ::MapWindowPoints(HWND_DESKTOP, form.Handle(), reinterpret_cast<POINT *>(&edit), 2);
+        EXPECT_EQ(edit.left, scaled(48, dpi));
+        EXPECT_EQ(edit.right - edit.left, scaled(160, dpi));
+    };
+    expectLaidOutFor(SystemDpi());
+
+    // A move to a monitor of 192 pixels per inch, which Windows 8.1 tells a
+    // program that looks at each monitor; the frame is still the system's.
+    RECT frame{};
+    ::GetWindowRect(form.Handle(), &frame);
+    const RECT suggested{frame.left, frame.top, frame.left + 600, frame.top + 700};
+    ::SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    expectLaidOutFor(192);
+    EXPECT_TRUE(Asked("GetDpiForWindow"));
+    EXPECT_TRUE(Asked("AdjustWindowRectExForDpi"));
 }
 
 } // namespace

@@ -26,3 +26,8 @@ mkdir -p "$out"
 "$program" --show 3 >"$out/show-3.txt"
 printf 'warnings {\n1234 300\n' >"$out/warnings.txt"
 "$program" --check "$out/warnings.txt" | sed "s|$out/warnings.txt|FILE|" >"$out/check.txt" || true
+# Level exports in each format, and patches stacked.
+"$program" --from "$out/levels-3-7.fxe" -e 3 -o "$out/level-3.tmx"
+"$program" --from "$out/levels-3-7.fxe" -e 7 -o "$out/level-7.csv"
+"$program" --from "$out/levels-3-7.fxe" -e 3 -o "$out/level-3.png"
+"$program" -l 7="$levels/sample-lf.txt" -p "$out/level-7.ips"

@@ -1,8 +1,12 @@
 #include "ui/qt/slot_tooltip.h"
 
 #include "platform/qt/native_path.h"
+#include "ui/window_layout.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QScreen>
+#include <QToolTip>
 
 namespace {
 
@@ -23,6 +27,11 @@ QString PictureTag(const QImage &picture)
         .arg(QString::fromLatin1(png.toBase64()))
         .arg(picture.width())
         .arg(picture.height());
+}
+
+tolvane::layout::Place PlaceOf(const QRect &rect)
+{
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
 }
 
 } // namespace
@@ -46,4 +55,23 @@ QString SlotToolTip(const tolvane::SlotPreview &preview)
         html += QStringLiteral("<p>%1</p>").arg(notes.join(QStringLiteral("<br>")));
     }
     return html;
+}
+
+void ShowSlotToolTip(const QString &text, QWidget *control, QPoint at, QRect row)
+{
+    QToolTip::showText(at, text, control);
+    // Qt places its tooltip by the pointer, where a tip this large covers the
+    // controls below, and takes the next click on them for itself; it has no
+    // call to place it elsewhere, so it is moved once it is shown.
+    const QScreen *screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = control->screen();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->windowType() != Qt::ToolTip || !window->isVisible())
+            continue;
+        const tolvane::layout::Place place =
+            tolvane::layout::TipPlace(window->width(), window->height(), PlaceOf(control->window()->frameGeometry()),
+                                      PlaceOf(row), PlaceOf(screen->availableGeometry()));
+        window->move(place.left, place.top);
+    }
 }

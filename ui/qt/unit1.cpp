@@ -4,18 +4,22 @@
 #include "game/messages.h"
 #include "platform/qt/error_box.h"
 #include "platform/qt/native_path.h"
+#include "ui/qt/dialog_types.h"
+#include "ui/qt/level_windows.h"
 #include "ui/qt/slot_tooltip.h"
 #include "ui/slot_preview.h"
 #include "ui/window_layout.h"
 
 #include <QAccessibleWidget>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QHelpEvent>
 #include <QMimeData>
-#include <QToolTip>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -30,14 +34,6 @@ QString Text(const std::string &text)
 QRect Rect(layout::Place place)
 {
     return {place.left, place.top, place.width, place.height};
-}
-
-std::vector<platform::FileDialog::FileType> DialogTypes(const char *filter)
-{
-    std::vector<platform::FileDialog::FileType> types;
-    for (const layout::FileType &type : layout::FileTypes(filter))
-        types.emplace_back(Text(type.description), Text(type.patterns));
-    return types;
 }
 
 QFont LayoutFont()
@@ -69,26 +65,35 @@ QPushButton *Button(const QString &caption, QWidget *parent)
     return button;
 }
 
-// Lets a file dropped from a file manager onto an enabled path box put its
-// local path there, rather than the file:// address Qt would paste.
+// Takes one file dropped from a file manager onto a slot's row, for the
+// slot and as its local path, rather than the file:// address Qt would
+// paste. Qt hands a drop to the control under the pointer where it takes
+// drops: an enabled path box; else to the form, which finds the row there,
+// of a disabled control too.
 class PathDrop : public QObject {
 public:
-    using QObject::QObject;
+    // slotAt tells the slot whose row holds a point of a watched widget, 0
+    // for none; dropped is handed the slot and the path.
+    PathDrop(QObject *parent, std::function<int(QWidget *, QPoint)> slotAt,
+             std::function<void(int, const QString &)> dropped)
+        : QObject(parent), slotAt_(std::move(slotAt)), dropped_(std::move(dropped))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *edit = qobject_cast<QLineEdit *>(watched);
         const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove;
-        if (!edit || (!drag && event->type() != QEvent::Drop))
+        if (!drag && event->type() != QEvent::Drop)
             return false;
         auto *dropEvent = static_cast<QDropEvent *>(event);
+        const int k = slotAt_(static_cast<QWidget *>(watched), dropEvent->position().toPoint());
         const QString path = DroppedFile(dropEvent->mimeData());
-        if (path.isEmpty() || !edit->isEnabled())
+        if (k == 0 || path.isEmpty())
             return false;
         dropEvent->acceptProposedAction();
         if (event->type() == QEvent::Drop)
-            edit->setText(path);
+            dropped_(k, path);
         return true;
     }
 
@@ -99,6 +104,9 @@ private:
             return {};
         return data->urls().constFirst().toLocalFile();
     }
+
+    std::function<int(QWidget *, QPoint)> slotAt_;
+    std::function<void(int, const QString &)> dropped_;
 };
 
 // Qt takes a widget of a class it has no interface for as a client area,
@@ -140,7 +148,18 @@ TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
     Label1 = labels[0];
     Label2 = labels[1];
 
-    auto *pathDrop = new PathDrop(this);
+    const auto slotAt = [this](QWidget *widget, QPoint at) {
+        QWidget *control = widget == this ? childAt(at) : widget;
+        for (int k = 1; k <= tolvane::LevelCount; ++k)
+            for (SlotControl kind : layout::SlotControls)
+                if (control && control == Row(k).control(kind))
+                    return k;
+        return 0;
+    };
+    auto *drop =
+        new PathDrop(this, slotAt, [this](int k, const QString &path) { Handle([&] { FileDropped(k, path); }); });
+    setAcceptDrops(true);
+    installEventFilter(drop);
     for (int k = 1; k <= tolvane::LevelCount; ++k) {
         const auto caption = [k](SlotControl control) { return Text(layout::SlotCaptionOf(control, k)); };
         SlotRow &row = rows_[tolvane::SlotIndex(k)];
@@ -154,8 +173,9 @@ TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
             widget->setAccessibleDescription(Text(layout::AccessibleDescription(control, k)));
         }
         row.edit->setEnabled(false);
+        row.edit->setAcceptDrops(false);
+        row.edit->installEventFilter(drop);
         row.button->setEnabled(false);
-        row.edit->installEventFilter(pathDrop);
         row.edit->installEventFilter(this);
         row.checkBox->installEventFilter(this);
         connect(row.checkBox, &QCheckBox::toggled, this, [this, k] { Handle([this, k] { CheckBoxClick(k); }); });
@@ -180,6 +200,15 @@ TForm1::TForm1(tolvane::GameImage &image, QWidget *parent)
 
     SaveDialog1.setFileName(QString::fromLatin1(layout::SaveFileName));
     Row(1).checkBox->setFocus();
+    LevelWindows1 = new LevelWindows(*this, image_, [this](const std::function<void()> &handler) { Handle(handler); });
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (LevelWindows1->CloseAll())
+        event->accept();
+    else
+        event->ignore();
 }
 
 QWidget *TForm1::SlotRow::control(SlotControl kind) const
@@ -213,6 +242,10 @@ void TForm1::CheckBoxClick(int k)
     const SlotRow &row = Row(k);
     const bool ticked = row.checkBox->isChecked();
     row.edit->setEnabled(ticked);
+    // A disabled path box leaves a drop to the form, which Qt would
+    // otherwise hand it, only to drop it as it drops all input to disabled
+    // controls.
+    row.edit->setAcceptDrops(ticked);
     row.button->setEnabled(ticked);
 }
 
@@ -220,6 +253,15 @@ void TForm1::ButtonClick(int k)
 {
     if (OpenDialog1.Execute(this))
         Row(k).edit->setText(OpenDialog1.fileName());
+}
+
+void TForm1::FileDropped(int k, const QString &path)
+{
+    const SlotRow &row = Row(k);
+    // Ticked as a click ticks it, which enables the row through its handler.
+    if (!row.checkBox->isChecked())
+        row.checkBox->click();
+    row.edit->setText(path);
 }
 
 void TForm1::Button11Click()
@@ -244,7 +286,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             // is no place for an error box.
             text = QString::fromLocal8Bit(error.what());
         }
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text, static_cast<QWidget *>(watched));
+        QRect place;
+        for (SlotControl control : layout::SlotControls)
+            place |= QRect(row.control(control)->mapToGlobal(QPoint(0, 0)), row.control(control)->size());
+        ShowSlotToolTip(text, static_cast<QWidget *>(watched), static_cast<QHelpEvent *>(event)->globalPos(), place);
         return true;
     }
     return false;

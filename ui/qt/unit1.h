@@ -14,6 +14,8 @@
 #include <array>
 #include <functional>
 
+class LevelWindows;
+
 // The editor's one window, on Qt Widgets: ten level slots, each a check box
 // that selects it, a path box for its level file and an Open button, and
 // Save as, laid out as ui/window_layout.h says.
@@ -48,18 +50,25 @@ public:
     QPushButton *Button11;
     platform::FileDialog OpenDialog1;
     platform::FileDialog SaveDialog1;
+    // The slots' level windows, opened from each row's context menu.
+    LevelWindows *LevelWindows1;
 
 protected:
     // Answers a tooltip event on a slot's check box or path box with the
     // picture of the level that the slot would place (ui/slot_preview.h),
     // read at that moment.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Closes the level windows first, which may ask to save their levels;
+    // the window stays open when one of them does.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Runs a handler from a signal of Qt's. An exception may not pass
     // through Qt's frames, so one that leaves handler stops here, in the
     // error box, and the window goes on.
     void Handle(const std::function<void()> &handler);
+    // A file dropped onto a control of slot k's row.
+    void FileDropped(int k, const QString &path);
 
     tolvane::GameImage &image_;
     std::array<SlotRow, tolvane::LevelCount> rows_{};

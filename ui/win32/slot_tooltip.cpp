@@ -87,7 +87,14 @@ SlotToolTip::SlotToolTip(const tolvane::SlotPreview &preview, const LOGFONTW &fo
             ::DrawTextW(dc, line.text.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
             width = std::max(width, static_cast<int>(extent.right));
         }
-    width = std::max(1, std::min(width, maxWidth - 2 * margin));
+    // A measure that reads well: about 80 characters, or the picture's
+    // width where that is wider, so that a long path wraps rather than
+    // stretching across the screen; and never wider than maxWidth.
+    TEXTMETRICW metrics{};
+    ::SelectObject(dc, font_);
+    ::GetTextMetricsW(dc, &metrics);
+    const int measure = std::max(static_cast<int>(shown.cx), 80 * static_cast<int>(metrics.tmAveCharWidth));
+    width = std::max(1, std::min({width, measure, maxWidth - 2 * margin}));
 
     int y = margin;
     const auto startBlock = [&y, margin, dpi] {

@@ -15,8 +15,9 @@
 class SlotToolTip {
 public:
     // Lays preview out in font, with the picture enlarged a whole number of
-    // times for dpi pixels per inch; lines longer than maxWidth, margins
-    // included, wrap.
+    // times for dpi pixels per inch; lines wrap at about 80 characters, or
+    // at the picture's width where that is wider, and at maxWidth, margins
+    // included, where that is narrower.
     SlotToolTip(const tolvane::SlotPreview &preview, const LOGFONTW &font, UINT dpi, int maxWidth);
     ~SlotToolTip();
     SlotToolTip(const SlotToolTip &) = delete;

@@ -2,6 +2,7 @@
 
 #include "game/game_writer.h"
 #include "game/messages.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/error_box.h"
 #include "platform/win32/unicode.h"
 #include "ui/slot_preview.h"
@@ -82,15 +83,16 @@ RECT WorkArea(HMONITOR monitor)
     return info.rcWork;
 }
 
-// A path box takes a file dropped on it from Explorer; the form decides.
-LRESULT CALLBACK PathBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form)
+// A control of a slot's row takes a file dropped on it from Explorer; the
+// form decides.
+LRESULT CALLBACK DropProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form)
 {
     if (message == WM_DROPFILES) {
         ::SendMessageW(reinterpret_cast<TForm1 *>(form)->Handle(), WM_DROPFILES, wParam,
-                       reinterpret_cast<LPARAM>(edit));
+                       reinterpret_cast<LPARAM>(control));
         return 0;
     }
-    return ::DefSubclassProc(edit, message, wParam, lParam);
+    return ::DefSubclassProc(control, message, wParam, lParam);
 }
 
 } // namespace
@@ -132,15 +134,21 @@ TForm1::TForm1(platform::Application &application, tolvane::GameImage &image)
                     Control(form_, WC_EDITW, caption, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, id, WS_EX_CLIENTEDGE);
                 // No limit of its own: a path is as long as the file system lets it be.
                 ::SendMessageW(row.edit, EM_SETLIMITTEXT, 0, 0);
-                ::SetWindowSubclass(row.edit, PathBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
                 AddTooltip(row.edit);
                 break;
             case SlotControl::Button:
                 row.button = Control(form_, WC_BUTTONW, caption, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, id);
                 break;
             }
+            // The system hands a drop to the control under the pointer; a
+            // disabled one it passes over for the form, which finds the row
+            // by the point of the drop.
+            HWND made = rows_[tolvane::SlotIndex(k)].control(control);
+            ::DragAcceptFiles(made, TRUE);
+            ::SetWindowSubclass(made, DropProc, 0, reinterpret_cast<DWORD_PTR>(this));
         }
     }
+    ::DragAcceptFiles(form_, TRUE);
     Button11 = Control(form_, WC_BUTTONW, layout::SaveAsCaption, BS_PUSHBUTTON | WS_TABSTOP, win32::SaveAsId);
 
     IAccPropServices *services = nullptr;
@@ -157,7 +165,7 @@ TForm1::TForm1(platform::Application &application, tolvane::GameImage &image)
 
     SaveDialog1.setFileName(Wide(layout::SaveFileName));
     focus_ = Row(1).checkBox;
-    Scale(::GetDpiForWindow(form_));
+    Scale(platform::WindowDpi(form_));
 }
 
 TForm1::~TForm1()
@@ -206,7 +214,6 @@ void TForm1::CheckBoxClick(int k)
     const bool ticked = ::SendMessageW(row.checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
     ::EnableWindow(row.edit, ticked);
     ::EnableWindow(row.button, ticked);
-    ::DragAcceptFiles(row.edit, ticked);
 }
 
 void TForm1::ButtonClick(int k)
@@ -279,8 +286,7 @@ void TForm1::Scale(UINT dpi)
 
     const int width = scaled(layout::FormPlace.width);
     const int height = scaled(layout::FormPlace.height);
-    RECT frame{0, 0, width, height};
-    ::AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, dpi);
+    const RECT frame = platform::FrameForClient({0, 0, width, height}, FormStyle, FormExStyle, dpi);
     const auto resize = [this](int frameWidth, int frameHeight) {
         ::SetWindowPos(form_, nullptr, 0, 0, frameWidth, frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     };
@@ -383,13 +389,14 @@ void TForm1::FitTip(WINDOWPOS &pos) const
     pos.cy = frame.cy;
     if (pos.flags & SWP_NOMOVE)
         return;
-    // The control placed the tip below the pointer for a size of its own;
-    // it stays on the screen, and above the pointer where there is no room
-    // below, never under it.
+    // The control placed the tip below the pointer for a size of its own,
+    // pushed left as far as that size needed, a long path's the whole screen
+    // wide; it starts at the pointer and stays on the screen, and above the
+    // pointer where there is no room below, never under it.
     POINT pointer{};
     ::GetCursorPos(&pointer);
     const RECT work = WorkArea(::MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST));
-    pos.x = std::max<int>(work.left, std::min<int>(pos.x, work.right - pos.cx));
+    pos.x = std::max<int>(work.left, std::min<int>(pointer.x, work.right - pos.cx));
     if (pos.y + pos.cy > work.bottom)
         pos.y = pointer.y - pos.cy;
     pos.y = std::max<int>(work.top, pos.y);
@@ -406,13 +413,26 @@ HWND TForm1::ControlAt(POINT at) const
     return ::ChildWindowFromPointEx(form_, at, CWP_SKIPINVISIBLE);
 }
 
-void TForm1::Dropped(HDROP drop, HWND edit)
+void TForm1::Dropped(HDROP drop, HWND control)
 {
-    // One file, onto a path box that takes it: the box's check box is ticked.
-    if (::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1 && ::IsWindowEnabled(edit)) {
+    if (!control) {
+        POINT at{};
+        ::DragQueryPoint(drop, &at);
+        control = ::ChildWindowFromPointEx(form_, at, CWP_SKIPINVISIBLE);
+    }
+    int k = 0;
+    for (int slot = 1; slot <= tolvane::LevelCount; ++slot)
+        for (SlotControl kind : layout::SlotControls)
+            if (control == Row(slot).control(kind))
+                k = slot;
+    // One file, onto a slot's row: an unticked slot is ticked as a click
+    // ticks it, which enables the row through its handler.
+    if (k != 0 && ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
         std::wstring path(::DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
         path.resize(::DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
-        ::SetWindowTextW(edit, path.c_str());
+        if (!Slot(k).selected)
+            ::SendMessageW(Row(k).checkBox, BM_CLICK, 0, 0);
+        ::SetWindowTextW(Row(k).edit, path.c_str());
     }
     ::DragFinish(drop);
 }

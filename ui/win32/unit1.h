@@ -79,7 +79,8 @@ private:
     void FitTip(WINDOWPOS &pos) const;
     // The control at a point of the screen, a disabled one too.
     HWND ControlAt(POINT at) const;
-    void Dropped(HDROP drop, HWND edit);
+    // Files dropped onto control, or onto the form where control is null.
+    void Dropped(HDROP drop, HWND control);
 
     tolvane::GameImage &image_;
     HWND form_ = nullptr;
