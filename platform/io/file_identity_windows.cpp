@@ -33,28 +33,29 @@ std::optional<std::wstring> WideName(const std::string &path)
 
 std::optional<FileIdentity> IdentifyFile(const std::string &path)
 {
-    const std::optional<std::wstring> name = WideName(path);
-    if (!name)
+    // The name as the byte files hand it to the system, so that a name in
+    // quotes or in the literal form is the file that a save would write.
+    std::wstring name;
+    try {
+        name = SystemPath(path);
+    } catch (const InOutError &) {
+        return std::nullopt;
+    }
+    if (name.empty())
         return std::nullopt;
     // Neither reading nor writing is asked for: a file held open by another
     // program is looked at all the same.
-    HANDLE file = ::CreateFileW(name->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE file = ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         const std::optional<FileIdentity> identity = IdentityOf(file);
         ::CloseHandle(file);
         return identity;
     }
-    // A name that nothing has yet: its full path, without regard to case,
-    // as the file system compares names.
-    const DWORD length = ::GetFullPathNameW(name->c_str(), 0, nullptr, nullptr);
-    std::wstring full(length, L'\0');
-    const DWORD written = length ? ::GetFullPathNameW(name->c_str(), length, full.data(), nullptr) : 0;
-    if (written == 0 || written >= length)
-        return std::nullopt;
-    full.resize(written);
-    ::CharUpperBuffW(full.data(), written);
-    return FileIdentity{0, 0, ToUtf8(full)};
+    // A name that nothing has yet: its full path, which SystemPath has made,
+    // without regard to case, as the file system compares names.
+    ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+    return FileIdentity{0, 0, ToUtf8(name)};
 }
 
 std::optional<FileIdentity> IdentifyStandardStream(StandardStream stream)
