@@ -77,11 +77,11 @@ TEST(SlotPreviewTest, ATickedFileIsReadAsASaveReadsItAndChecked)
     // The check would warn of what the failure says already.
     const std::string noBrace = dir / "no-brace.txt";
     test::WriteFile(noBrace, Values(280, "1"));
+    const std::string whatALevelFileIs =
+        "A level file is a level text, whose values follow a \"{\", or a .csv file of 14 lines of 20 codes.";
     EXPECT_EQ(PreviewSlot(image, 2, {true, noBrace}).notes,
               (Notes{"Read beyond end of file.", "Level file for level 02:", noBrace,
-                     "The file holds no \"{\", which must stand before the values of the level.",
-                     "A level file is a level text, whose values follow a \"{\", or a .csv file of 14 lines of 20 "
-                     "codes."}));
+                     "The file holds no \"{\", which must stand before the values of the level.", whatALevelFileIs}));
 
     // Nothing was written beside the files read.
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"good.txt", "no-brace.txt", "odd.txt", "short.txt"}));
