@@ -5,10 +5,10 @@
 #include "platform/win32/error_box.h"
 #include "platform/win32/unicode.h"
 #include "ui/slot_preview.h"
+#include "ui/win32/accessible.h"
 #include "ui/win32/control_ids.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
 #include <shellapi.h>
 #include <windowsx.h>
 
@@ -49,20 +49,6 @@ HWND Control(HWND parent, const wchar_t *kind, const std::string &caption, DWORD
 {
     return ::CreateWindowExW(exStyle, kind, Wide(caption).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
-}
-
-// What a screen reader says of a control, where the control's own caption
-// would say too little ("Open" of which level?).
-void Annotate(IAccPropServices *services, HWND control, const std::string &name, const std::string &description)
-{
-    if (!services)
-        return;
-    std::wstring wide = Wide(name);
-    if (!name.empty())
-        services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, wide.data());
-    wide = Wide(description);
-    services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
-                             wide.data());
 }
 
 // The size of window with a client area of client's.
@@ -143,17 +129,13 @@ TForm1::TForm1(platform::Application &application, tolvane::GameImage &image)
     }
     Button11 = Control(form_, WC_BUTTONW, layout::SaveAsCaption, BS_PUSHBUTTON | WS_TABSTOP, win32::SaveAsId);
 
-    IAccPropServices *services = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                  reinterpret_cast<void **>(&services))))
-        services = nullptr;
+    // What a screen reader says of a control, where the control's own
+    // caption would say too little ("Open" of which level?).
     for (int k = 1; k <= tolvane::LevelCount; ++k)
         for (SlotControl control : layout::SlotControls)
-            Annotate(services, Row(k).control(control), layout::AccessibleName(control, k),
+            Annotate(Row(k).control(control), CHILDID_SELF, layout::AccessibleName(control, k),
                      layout::AccessibleDescription(control, k));
-    Annotate(services, Button11, {}, layout::SaveAsDescription);
-    if (services)
-        services->Release();
+    Annotate(Button11, CHILDID_SELF, {}, layout::SaveAsDescription);
 
     SaveDialog1.setFileName(Wide(layout::SaveFileName));
     focus_ = Row(1).checkBox;
