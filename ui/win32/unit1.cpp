@@ -1,5 +1,6 @@
 #include "ui/win32/unit1.h"
 
+#include "editing/level_opening.h"
 #include "game/game_writer.h"
 #include "game/messages.h"
 #include "platform/win32/error_box.h"
@@ -68,22 +69,90 @@ RECT WorkArea(HMONITOR monitor)
     return info.rcWork;
 }
 
-// A path box takes a file dropped on it from Explorer; the form decides.
+// A path box takes a file dropped on it from Explorer, and shows the menu of
+// its slot's row; the form decides.
 LRESULT CALLBACK PathBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form)
 {
-    if (message == WM_DROPFILES) {
+    switch (message) {
+    case WM_DROPFILES:
         ::SendMessageW(reinterpret_cast<TForm1 *>(form)->Handle(), WM_DROPFILES, wParam,
                        reinterpret_cast<LPARAM>(edit));
         return 0;
+    case WM_CONTEXTMENU:
+        ::SendMessageW(reinterpret_cast<TForm1 *>(form)->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit),
+                       lParam);
+        return 0;
+    default:
+        return ::DefSubclassProc(edit, message, wParam, lParam);
     }
-    return ::DefSubclassProc(edit, message, wParam, lParam);
+}
+
+// The items of a path box's menu below the first, each enabled when the box
+// can do it now, as the box's own menu has them.
+void AddPathBoxItems(HMENU menu, HWND edit, int firstId)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const auto length = static_cast<DWORD>(::GetWindowTextLengthW(edit));
+    const bool enabled = ::IsWindowEnabled(edit) != FALSE;
+    const bool selected = start != end;
+    for (const layout::PathBoxMenuItem &item : layout::PathBoxMenu) {
+        bool can = false;
+        switch (item.item) {
+        case layout::PathBoxItem::Undo:
+            can = ::SendMessageW(edit, EM_CANUNDO, 0, 0) != 0;
+            break;
+        case layout::PathBoxItem::Cut:
+        case layout::PathBoxItem::Copy:
+        case layout::PathBoxItem::Delete:
+            can = selected;
+            break;
+        case layout::PathBoxItem::Paste:
+            can = ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+            break;
+        case layout::PathBoxItem::SelectAll:
+            can = length > 0 && (start > 0 || end < length);
+            break;
+        }
+        if (item.apart)
+            ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(menu, MF_STRING | (enabled && can ? MF_ENABLED : MF_GRAYED),
+                      static_cast<UINT_PTR>(firstId + static_cast<int>(item.item)), Wide(item.caption).c_str());
+    }
+}
+
+// What the box's own menu does for item.
+void DoPathBoxItem(HWND edit, layout::PathBoxItem item)
+{
+    switch (item) {
+    case layout::PathBoxItem::Undo:
+        ::SendMessageW(edit, WM_UNDO, 0, 0);
+        break;
+    case layout::PathBoxItem::Cut:
+        ::SendMessageW(edit, WM_CUT, 0, 0);
+        break;
+    case layout::PathBoxItem::Copy:
+        ::SendMessageW(edit, WM_COPY, 0, 0);
+        break;
+    case layout::PathBoxItem::Paste:
+        ::SendMessageW(edit, WM_PASTE, 0, 0);
+        break;
+    case layout::PathBoxItem::Delete:
+        ::SendMessageW(edit, WM_CLEAR, 0, 0);
+        break;
+    case layout::PathBoxItem::SelectAll:
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        break;
+    }
 }
 
 } // namespace
 
 TForm1::TForm1(platform::Application &application, tolvane::GameImage &image)
     : OpenDialog1(platform::FileDialog::Purpose::Open, DialogTypes(layout::OpenFilter)),
-      SaveDialog1(platform::FileDialog::Purpose::Save, DialogTypes(layout::SaveFilter)), image_(image)
+      SaveDialog1(platform::FileDialog::Purpose::Save, DialogTypes(layout::SaveFilter)), application_(application),
+      image_(image)
 {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -201,6 +270,91 @@ void TForm1::Button11Click()
 {
     if (SaveDialog1.Execute(form_))
         tolvane::SaveGameFile(image_, platform::ToUtf8(SaveDialog1.fileName()), Slots());
+}
+
+void TForm1::EditLevel(int k)
+{
+    std::unique_ptr<TLevelWindow> &level = levels_[tolvane::SlotIndex(k)];
+    TLevelWindow::Owner &owner = *this;
+    if (level)
+        level->Raise();
+    else
+        level = std::make_unique<TLevelWindow>(application_, form_, owner, k,
+                                               tolvane::editing::OpenSlot(image_, k, Slot(k)));
+}
+
+void TForm1::LevelSaved(int k, const std::string &path)
+{
+    ::SetWindowTextW(Row(k).edit, Wide(path).c_str());
+    if (::SendMessageW(Row(k).checkBox, BM_GETCHECK, 0, 0) != BST_CHECKED) {
+        ::SendMessageW(Row(k).checkBox, BM_SETCHECK, BST_CHECKED, 0);
+        Handle([this, k] { CheckBoxClick(k); });
+    }
+}
+
+void TForm1::LevelClosed(int k)
+{
+    levels_[tolvane::SlotIndex(k)].reset();
+}
+
+bool TForm1::CloseLevels()
+{
+    // Nothing else of the form's may run while a level window asks.
+    ::EnableWindow(form_, FALSE);
+    bool closed = true;
+    for (int k = 1; k <= tolvane::LevelCount && closed; ++k) {
+        if (TLevelWindow *level = LevelWindow(k)) {
+            ::SendMessageW(level->Handle(), WM_CLOSE, 0, 0);
+            if (LevelWindow(k)) {
+                LevelWindow(k)->Raise();
+                closed = false;
+            }
+        }
+    }
+    ::EnableWindow(form_, TRUE);
+    return closed;
+}
+
+bool TForm1::ShowSlotMenu(HWND control, LPARAM at)
+{
+    // From the keyboard, the point is -1, -1.
+    const bool fromKeys = at == -1;
+    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (control == form_) {
+        // A click on a disabled control is the form's.
+        if (fromKeys)
+            return false;
+        control = ControlAt(point);
+    }
+    int k = 0;
+    for (int slot = 1; slot <= tolvane::LevelCount; ++slot)
+        for (SlotControl kind : layout::SlotControls)
+            if (Row(slot).control(kind) == control)
+                k = slot;
+    if (k == 0)
+        return false;
+    if (fromKeys) {
+        RECT place{};
+        ::GetWindowRect(control, &place);
+        point = {place.left, place.bottom};
+    }
+    const bool pathBox = control == Row(k).edit;
+    if (pathBox && ::IsWindowEnabled(control))
+        ::SetFocus(control);
+
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuW(menu, MF_STRING, win32::EditLevelId, Wide(layout::EditLevelItem(k)).c_str());
+    constexpr int FirstPathBoxItem = win32::EditLevelId + 1;
+    if (pathBox)
+        AddPathBoxItems(menu, control, FirstPathBoxItem);
+    const int chosen = static_cast<int>(
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0, form_, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen == win32::EditLevelId)
+        Handle([this, k] { EditLevel(k); });
+    else if (chosen >= FirstPathBoxItem)
+        DoPathBoxItem(control, static_cast<layout::PathBoxItem>(chosen - FirstPathBoxItem));
+    return true;
 }
 
 void TForm1::Handle(const std::function<void()> &handler)
@@ -466,6 +620,10 @@ LRESULT TForm1::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DROPFILES:
         Dropped(reinterpret_cast<HDROP>(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
+    case WM_CONTEXTMENU:
+        if (ShowSlotMenu(reinterpret_cast<HWND>(wParam), lParam))
+            return 0;
+        return ::DefWindowProcW(window, message, wParam, lParam);
     case WM_DPICHANGED: {
         const RECT &suggested = *reinterpret_cast<const RECT *>(lParam);
         ::SetWindowPos(form_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -473,7 +631,9 @@ LRESULT TForm1::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_CLOSE:
-        ::DestroyWindow(window);
+        // The level windows go first, each asking where its level changed.
+        if (CloseLevels())
+            ::DestroyWindow(window);
         return 0;
     case WM_DESTROY:
         form_ = nullptr;
