@@ -5,6 +5,7 @@
 #include "ui/win32/accessible.h"
 #include "ui/win32/control_ids.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/window_procedure.h"
 
 #include <windowsx.h>
 
@@ -83,7 +84,7 @@ GridView::GridView(HWND parent, int id, editing::LevelWindow &level, Input input
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = WindowProc;
+        windowClass.lpfnWndProc = ObjectWindowProc<GridView>;
         windowClass.hInstance = ::GetModuleHandleW(nullptr);
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_CROSS);
         windowClass.lpszClassName = tolvane::win32::GridClass;
@@ -236,17 +237,6 @@ void GridView::Mouse(UINT message, POINT at, WPARAM keys)
     default:
         break;
     }
-}
-
-LRESULT CALLBACK GridView::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto *created = static_cast<GridView *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        created->window_ = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto *view = reinterpret_cast<GridView *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    return view ? view->Message(message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT GridView::Message(UINT message, WPARAM wParam, LPARAM lParam)

@@ -44,7 +44,9 @@ public:
     void Announce();
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class Object>
+    friend LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Attach(HWND window) { window_ = window; }
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
     tolvane::layout::TilesFit Fit() const;
     RECT PlaceOf(tolvane::Cell cell) const;

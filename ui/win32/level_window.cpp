@@ -7,6 +7,7 @@
 #include "ui/win32/accessible.h"
 #include "ui/win32/control_ids.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/window_procedure.h"
 
 #include <commctrl.h>
 
@@ -117,7 +118,7 @@ TLevelWindow::TLevelWindow(platform::Application &application, HWND ownerWindow,
     static const bool registered = [instance] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = WindowProc;
+        windowClass.lpfnWndProc = ObjectWindowProc<TLevelWindow>;
         windowClass.hInstance = instance;
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -405,17 +406,6 @@ void TLevelWindow::CloseWindow()
 void TLevelWindow::Saved(const std::string &path)
 {
     owner_.LevelSaved(level_.Slot(), path);
-}
-
-LRESULT CALLBACK TLevelWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto *created = static_cast<TLevelWindow *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        created->window_ = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto *level = reinterpret_cast<TLevelWindow *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    return level ? level->Message(message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT TLevelWindow::Message(UINT message, WPARAM wParam, LPARAM lParam)

@@ -60,7 +60,9 @@ public:
     void Saved(const std::string &path) override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class Object>
+    friend LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Attach(HWND window) { window_ = window; }
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
     void Command(WORD id, bool accelerator);
     // Runs input into the core; what fails in it is shown in the error box,

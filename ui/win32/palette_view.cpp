@@ -5,6 +5,7 @@
 #include "ui/win32/accessible.h"
 #include "ui/win32/control_ids.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/window_procedure.h"
 #include "ui/window_layout.h"
 
 #include <windowsx.h>
@@ -36,7 +37,7 @@ PaletteView::PaletteView(HWND parent, int id, std::function<void(std::uint8_t)> 
     static const bool registered = [] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = WindowProc;
+        windowClass.lpfnWndProc = ObjectWindowProc<PaletteView>;
         windowClass.hInstance = ::GetModuleHandleW(nullptr);
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_HAND);
         windowClass.lpszClassName = tolvane::win32::PaletteClass;
@@ -75,17 +76,6 @@ void PaletteView::SetBrush(std::uint8_t brush)
 RECT PaletteView::PlaceOf(std::uint8_t code) const
 {
     return RectOf(layout::CellPlace({scale_, 0, 0}, code / layout::PaletteColumns, code % layout::PaletteColumns));
-}
-
-LRESULT CALLBACK PaletteView::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto *created = static_cast<PaletteView *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        created->window_ = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto *view = reinterpret_cast<PaletteView *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    return view ? view->Message(message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT PaletteView::Message(UINT message, WPARAM wParam, LPARAM lParam)

@@ -28,7 +28,9 @@ public:
     void SetBrush(std::uint8_t brush);
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class Object>
+    friend LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Attach(HWND window) { window_ = window; }
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
     // The place of code's cell, with the lines around it.
     RECT PlaceOf(std::uint8_t code) const;
