@@ -443,6 +443,42 @@ TEST_F(LevelWindowTest, ClosingAsksOnlyWhileALevelHasChanged)
     EXPECT_EQ(GridOfFile(path), expected);
 }
 
+TEST_F(LevelWindowTest, ClosingWaitsForTheDialogsItWouldCloseFromUnder)
+{
+    // Sent, not posted: handled, by the dialog's own loop, once they return.
+    const auto close = [](HWND window, UINT message, WPARAM command) {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(window, message, command, 0, SMTO_NORMAL, static_cast<UINT>(Patience.count()), &ignored);
+    };
+    // The level window's save dialog: the main window stays, and so does the
+    // level window, until the dialog is done.
+    const LevelWindow level = OpenWithMouse(CheckBox(7));
+    ASSERT_NE(level.window, nullptr);
+    PressKey('S', true);
+    const Modal save(WaitForWindow(editor.id(), DialogClass, level.window));
+    ASSERT_NE(save.window(), nullptr);
+    close(form, WM_SYSCOMMAND, SC_CLOSE);
+    close(level.window, WM_CLOSE, 0);
+    EXPECT_TRUE(::IsWindow(save.window()));
+    EXPECT_TRUE(::IsWindow(level.window));
+    EXPECT_TRUE(::IsWindowEnabled(form));
+    EXPECT_TRUE(save.Cancel());
+
+    // The form's own save dialog.
+    ::PostMessageW(::GetDlgItem(form, SaveAsId), BM_CLICK, 0, 0);
+    const Modal game(WaitForWindow(editor.id(), DialogClass, form));
+    ASSERT_NE(game.window(), nullptr);
+    close(form, WM_CLOSE, 0);
+    EXPECT_TRUE(::IsWindow(form));
+    EXPECT_TRUE(::IsWindow(level.window));
+    EXPECT_FALSE(::IsWindowEnabled(form));
+    EXPECT_TRUE(game.Cancel());
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(form) != FALSE; }));
+
+    close(form, WM_SYSCOMMAND, SC_CLOSE);
+    EXPECT_EQ(editor.Wait(), 0U);
+}
+
 TEST_F(LevelWindowTest, TheMainWindowKeepsItsKeysAndDontSaveLeavesTheFile)
 {
     ::SendMessageW(CheckBox(1), BM_CLICK, 0, 0);

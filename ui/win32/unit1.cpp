@@ -631,8 +631,9 @@ LRESULT TForm1::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_CLOSE:
-        // The level windows go first, each asking where its level changed.
-        if (CloseLevels())
+        // Not from under a dialog of the form's; and the level windows go
+        // first, each asking where its level changed.
+        if (::IsWindowEnabled(window) && CloseLevels())
             ::DestroyWindow(window);
         return 0;
     case WM_DESTROY:
