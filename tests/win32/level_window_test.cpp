@@ -391,6 +391,21 @@ TEST_F(LevelWindowTest, OpensAFileWithItsWarningsAndAFileThatFailsNotAtAll)
     EXPECT_TRUE(failed.Click(IDOK));
     EXPECT_EQ(level.Caption(), "*Level 04 — warned.txt — Tolvane Editor");
     EXPECT_EQ(TextOf(Edit(4)), warned);
+
+    // Ctrl+O puts another file's grid in; the window still saves to its own.
+    const std::wstring nines = dir / L"nines.txt";
+    std::string grid = "{";
+    for (std::size_t i = 0; i < LevelGridSize; ++i)
+        grid += " 9";
+    WriteFile(nines, grid);
+    BringToFront(level.window);
+    PressKey('O', true);
+    const Modal open(WaitForWindow(editor.id(), DialogClass, level.window));
+    ASSERT_NE(open.window(), nullptr);
+    EXPECT_TRUE(open.Confirm(nines));
+    WaitForCursor(level, "Row 1, column 2: 9");
+    EXPECT_FALSE(::IsWindowVisible(level.Part(NotesId)));
+    EXPECT_EQ(level.Caption(), "*Level 04 — warned.txt — Tolvane Editor");
 }
 
 TEST_F(LevelWindowTest, ClosingAsksOnlyWhileALevelHasChanged)
