@@ -116,15 +116,15 @@ inline constexpr char EditLevelAccelerator = 'E';
 // whole menu: the edit box's usual items, named as the system names them.
 enum class PathBoxItem { Undo, Cut, Copy, Paste, Delete, SelectAll };
 struct PathBoxMenuItem {
-    PathBoxItem item;
     const char *caption;
+    PathBoxItem item;
     // A line above it.
     bool apart;
 };
 inline constexpr PathBoxMenuItem PathBoxMenu[] = {
-    {PathBoxItem::Undo, "&Undo", true},      {PathBoxItem::Cut, "Cu&t", true},
-    {PathBoxItem::Copy, "&Copy", false},     {PathBoxItem::Paste, "&Paste", false},
-    {PathBoxItem::Delete, "&Delete", false}, {PathBoxItem::SelectAll, "Select &All", true},
+    {"&Undo", PathBoxItem::Undo, true},      {"Cu&t", PathBoxItem::Cut, true},
+    {"&Copy", PathBoxItem::Copy, false},     {"&Paste", PathBoxItem::Paste, false},
+    {"&Delete", PathBoxItem::Delete, false}, {"Select &All", PathBoxItem::SelectAll, true},
 };
 
 // "Level 03 — castle.txt — Tolvane Editor" for a level to be saved at a
