@@ -6,6 +6,7 @@
 #include "platform/win32/unicode.h"
 #include "ui/win32/accessible.h"
 #include "ui/win32/control_ids.h"
+#include "ui/win32/dialog_types.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/window_procedure.h"
 
@@ -29,14 +30,6 @@ constexpr DWORD WindowExStyle = 0;
 std::wstring Wide(const std::string &text)
 {
     return platform::ToUtf16(text).value_or(L"");
-}
-
-std::vector<platform::FileDialog::FileType> DialogTypes(const char *filter)
-{
-    std::vector<platform::FileDialog::FileType> types;
-    for (const layout::FileType &type : layout::FileTypes(filter))
-        types.push_back({Wide(type.description), Wide(type.patterns)});
-    return types;
 }
 
 HWND Control(HWND parent, const wchar_t *kind, DWORD style, int id, DWORD exStyle = 0)

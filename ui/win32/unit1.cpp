@@ -8,6 +8,7 @@
 #include "ui/slot_preview.h"
 #include "ui/win32/accessible.h"
 #include "ui/win32/control_ids.h"
+#include "ui/win32/dialog_types.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -36,14 +37,6 @@ std::wstring TextOf(HWND window)
     std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
-}
-
-std::vector<platform::FileDialog::FileType> DialogTypes(const char *filter)
-{
-    std::vector<platform::FileDialog::FileType> types;
-    for (const layout::FileType &type : layout::FileTypes(filter))
-        types.push_back({Wide(type.description), Wide(type.patterns)});
-    return types;
 }
 
 HWND Control(HWND parent, const wchar_t *kind, const std::string &caption, DWORD style, int id, DWORD exStyle = 0)
