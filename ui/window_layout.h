@@ -113,6 +113,22 @@ std::vector<FileType> FileTypes(std::string_view filter);
 std::string EditLevelItem(int k);
 inline constexpr char EditLevelAccelerator = 'E';
 
+// A path box's own items, below EditLevelItem and a line, where a toolkit's
+// edit box takes no item of ours into its menu and the front end makes the
+// whole menu: the edit box's usual items, named as the system names them.
+enum class PathBoxItem { Undo, Cut, Copy, Paste, Delete, SelectAll };
+struct PathBoxMenuItem {
+    const char *caption;
+    PathBoxItem item;
+    // A line above it.
+    bool apart;
+};
+inline constexpr PathBoxMenuItem PathBoxMenu[] = {
+    {"&Undo", PathBoxItem::Undo, true},      {"Cu&t", PathBoxItem::Cut, true},
+    {"&Copy", PathBoxItem::Copy, false},     {"&Paste", PathBoxItem::Paste, false},
+    {"&Delete", PathBoxItem::Delete, false}, {"Select &All", PathBoxItem::SelectAll, true},
+};
+
 // "Level 03 — castle.txt — Tolvane Editor" for a level to be saved at a
 // path ending in castle.txt, "Level 03 — Tolvane Editor" for an untitled
 // one, with "*" before it while changed since it was last saved.

@@ -1,15 +1,17 @@
 #include "ui/win32/unit1.h"
 
+#include "editing/level_opening.h"
 #include "game/game_writer.h"
 #include "game/messages.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/error_box.h"
 #include "platform/win32/unicode.h"
 #include "ui/slot_preview.h"
+#include "ui/win32/accessible.h"
 #include "ui/win32/control_ids.h"
+#include "ui/win32/dialog_types.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
 #include <shellapi.h>
 #include <windowsx.h>
 
@@ -38,32 +40,10 @@ std::wstring TextOf(HWND window)
     return text;
 }
 
-std::vector<platform::FileDialog::FileType> DialogTypes(const char *filter)
-{
-    std::vector<platform::FileDialog::FileType> types;
-    for (const layout::FileType &type : layout::FileTypes(filter))
-        types.push_back({Wide(type.description), Wide(type.patterns)});
-    return types;
-}
-
 HWND Control(HWND parent, const wchar_t *kind, const std::string &caption, DWORD style, int id, DWORD exStyle = 0)
 {
     return ::CreateWindowExW(exStyle, kind, Wide(caption).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
-}
-
-// What a screen reader says of a control, where the control's own caption
-// would say too little ("Open" of which level?).
-void Annotate(IAccPropServices *services, HWND control, const std::string &name, const std::string &description)
-{
-    if (!services)
-        return;
-    std::wstring wide = Wide(name);
-    if (!name.empty())
-        services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, wide.data());
-    wide = Wide(description);
-    services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
-                             wide.data());
 }
 
 // The size of window with a client area of client's.
@@ -83,23 +63,91 @@ RECT WorkArea(HMONITOR monitor)
     return info.rcWork;
 }
 
-// A control of a slot's row takes a file dropped on it from Explorer; the
+// A control of a slot's row takes a file dropped on it from Explorer, and
+// shows the menu of its slot's row (a path box would show its own); the
 // form decides.
-LRESULT CALLBACK DropProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form)
+LRESULT CALLBACK RowControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form)
 {
-    if (message == WM_DROPFILES) {
+    switch (message) {
+    case WM_DROPFILES:
         ::SendMessageW(reinterpret_cast<TForm1 *>(form)->Handle(), WM_DROPFILES, wParam,
                        reinterpret_cast<LPARAM>(control));
         return 0;
+    case WM_CONTEXTMENU:
+        ::SendMessageW(reinterpret_cast<TForm1 *>(form)->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control),
+                       lParam);
+        return 0;
+    default:
+        return ::DefSubclassProc(control, message, wParam, lParam);
     }
-    return ::DefSubclassProc(control, message, wParam, lParam);
+}
+
+// The items of a path box's menu below the first, each enabled when the box
+// can do it now, as the box's own menu has them.
+void AddPathBoxItems(HMENU menu, HWND edit, int firstId)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const auto length = static_cast<DWORD>(::GetWindowTextLengthW(edit));
+    const bool enabled = ::IsWindowEnabled(edit) != FALSE;
+    const bool selected = start != end;
+    for (const layout::PathBoxMenuItem &item : layout::PathBoxMenu) {
+        bool can = false;
+        switch (item.item) {
+        case layout::PathBoxItem::Undo:
+            can = ::SendMessageW(edit, EM_CANUNDO, 0, 0) != 0;
+            break;
+        case layout::PathBoxItem::Cut:
+        case layout::PathBoxItem::Copy:
+        case layout::PathBoxItem::Delete:
+            can = selected;
+            break;
+        case layout::PathBoxItem::Paste:
+            can = ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+            break;
+        case layout::PathBoxItem::SelectAll:
+            can = length > 0 && (start > 0 || end < length);
+            break;
+        }
+        if (item.apart)
+            ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(menu, MF_STRING | (enabled && can ? MF_ENABLED : MF_GRAYED),
+                      static_cast<UINT_PTR>(firstId + static_cast<int>(item.item)), Wide(item.caption).c_str());
+    }
+}
+
+// What the box's own menu does for item.
+void DoPathBoxItem(HWND edit, layout::PathBoxItem item)
+{
+    switch (item) {
+    case layout::PathBoxItem::Undo:
+        ::SendMessageW(edit, WM_UNDO, 0, 0);
+        break;
+    case layout::PathBoxItem::Cut:
+        ::SendMessageW(edit, WM_CUT, 0, 0);
+        break;
+    case layout::PathBoxItem::Copy:
+        ::SendMessageW(edit, WM_COPY, 0, 0);
+        break;
+    case layout::PathBoxItem::Paste:
+        ::SendMessageW(edit, WM_PASTE, 0, 0);
+        break;
+    case layout::PathBoxItem::Delete:
+        ::SendMessageW(edit, WM_CLEAR, 0, 0);
+        break;
+    case layout::PathBoxItem::SelectAll:
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        break;
+    }
 }
 
 } // namespace
 
 TForm1::TForm1(platform::Application &application, tolvane::GameImage &image)
     : OpenDialog1(platform::FileDialog::Purpose::Open, DialogTypes(layout::OpenFilter)),
-      SaveDialog1(platform::FileDialog::Purpose::Save, DialogTypes(layout::SaveFilter)), image_(image)
+      SaveDialog1(platform::FileDialog::Purpose::Save, DialogTypes(layout::SaveFilter)), application_(application),
+      image_(image)
 {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -145,23 +193,19 @@ TForm1::TForm1(platform::Application &application, tolvane::GameImage &image)
             // by the point of the drop.
             HWND made = rows_[tolvane::SlotIndex(k)].control(control);
             ::DragAcceptFiles(made, TRUE);
-            ::SetWindowSubclass(made, DropProc, 0, reinterpret_cast<DWORD_PTR>(this));
+            ::SetWindowSubclass(made, RowControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
         }
     }
     ::DragAcceptFiles(form_, TRUE);
     Button11 = Control(form_, WC_BUTTONW, layout::SaveAsCaption, BS_PUSHBUTTON | WS_TABSTOP, win32::SaveAsId);
 
-    IAccPropServices *services = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                  reinterpret_cast<void **>(&services))))
-        services = nullptr;
+    // What a screen reader says of a control, where the control's own
+    // caption would say too little ("Open" of which level?).
     for (int k = 1; k <= tolvane::LevelCount; ++k)
         for (SlotControl control : layout::SlotControls)
-            Annotate(services, Row(k).control(control), layout::AccessibleName(control, k),
+            Annotate(Row(k).control(control), CHILDID_SELF, layout::AccessibleName(control, k),
                      layout::AccessibleDescription(control, k));
-    Annotate(services, Button11, {}, layout::SaveAsDescription);
-    if (services)
-        services->Release();
+    Annotate(Button11, CHILDID_SELF, {}, layout::SaveAsDescription);
 
     SaveDialog1.setFileName(Wide(layout::SaveFileName));
     focus_ = Row(1).checkBox;
@@ -226,6 +270,91 @@ void TForm1::Button11Click()
 {
     if (SaveDialog1.Execute(form_))
         tolvane::SaveGameFile(image_, platform::ToUtf8(SaveDialog1.fileName()), Slots());
+}
+
+void TForm1::EditLevel(int k)
+{
+    std::unique_ptr<TLevelWindow> &level = levels_[tolvane::SlotIndex(k)];
+    TLevelWindow::Owner &owner = *this;
+    if (level)
+        level->Raise();
+    else
+        level = std::make_unique<TLevelWindow>(application_, form_, owner, k,
+                                               tolvane::editing::OpenSlot(image_, k, Slot(k)));
+}
+
+void TForm1::LevelSaved(int k, const std::string &path)
+{
+    ::SetWindowTextW(Row(k).edit, Wide(path).c_str());
+    if (::SendMessageW(Row(k).checkBox, BM_GETCHECK, 0, 0) != BST_CHECKED) {
+        ::SendMessageW(Row(k).checkBox, BM_SETCHECK, BST_CHECKED, 0);
+        Handle([this, k] { CheckBoxClick(k); });
+    }
+}
+
+void TForm1::LevelClosed(int k)
+{
+    levels_[tolvane::SlotIndex(k)].reset();
+}
+
+bool TForm1::CloseLevels()
+{
+    // Nothing else of the form's may run while a level window asks.
+    ::EnableWindow(form_, FALSE);
+    bool closed = true;
+    for (int k = 1; k <= tolvane::LevelCount && closed; ++k) {
+        if (TLevelWindow *level = LevelWindow(k)) {
+            ::SendMessageW(level->Handle(), WM_CLOSE, 0, 0);
+            if (LevelWindow(k)) {
+                LevelWindow(k)->Raise();
+                closed = false;
+            }
+        }
+    }
+    ::EnableWindow(form_, TRUE);
+    return closed;
+}
+
+bool TForm1::ShowSlotMenu(HWND control, LPARAM at)
+{
+    // From the keyboard, the point is -1, -1.
+    const bool fromKeys = at == -1;
+    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (control == form_) {
+        // A click on a disabled control is the form's.
+        if (fromKeys)
+            return false;
+        control = ControlAt(point);
+    }
+    int k = 0;
+    for (int slot = 1; slot <= tolvane::LevelCount; ++slot)
+        for (SlotControl kind : layout::SlotControls)
+            if (Row(slot).control(kind) == control)
+                k = slot;
+    if (k == 0)
+        return false;
+    if (fromKeys) {
+        RECT place{};
+        ::GetWindowRect(control, &place);
+        point = {place.left, place.bottom};
+    }
+    const bool pathBox = control == Row(k).edit;
+    if (pathBox && ::IsWindowEnabled(control))
+        ::SetFocus(control);
+
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuW(menu, MF_STRING, win32::EditLevelId, Wide(layout::EditLevelItem(k)).c_str());
+    constexpr int FirstPathBoxItem = win32::EditLevelId + 1;
+    if (pathBox)
+        AddPathBoxItems(menu, control, FirstPathBoxItem);
+    const int chosen = static_cast<int>(
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0, form_, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen == win32::EditLevelId)
+        Handle([this, k] { EditLevel(k); });
+    else if (chosen >= FirstPathBoxItem)
+        DoPathBoxItem(control, static_cast<layout::PathBoxItem>(chosen - FirstPathBoxItem));
+    return true;
 }
 
 void TForm1::Handle(const std::function<void()> &handler)
@@ -504,6 +633,10 @@ LRESULT TForm1::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DROPFILES:
         Dropped(reinterpret_cast<HDROP>(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
+    case WM_CONTEXTMENU:
+        if (ShowSlotMenu(reinterpret_cast<HWND>(wParam), lParam))
+            return 0;
+        return ::DefWindowProcW(window, message, wParam, lParam);
     case WM_DPICHANGED: {
         const RECT &suggested = *reinterpret_cast<const RECT *>(lParam);
         ::SetWindowPos(form_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -511,7 +644,10 @@ LRESULT TForm1::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_CLOSE:
-        ::DestroyWindow(window);
+        // Not from under a dialog of the form's; and the level windows go
+        // first, each asking where its level changed.
+        if (::IsWindowEnabled(window) && CloseLevels())
+            ::DestroyWindow(window);
         return 0;
     case WM_DESTROY:
         form_ = nullptr;

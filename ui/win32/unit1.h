@@ -4,6 +4,7 @@
 #include "game/types.h"
 #include "platform/win32/application.h"
 #include "platform/win32/file_dialog.h"
+#include "ui/win32/level_window.h"
 #include "ui/win32/slot_tooltip.h"
 #include "ui/window_layout.h"
 
@@ -13,14 +14,18 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 // The editor's one window, on the Win32 API: a tool window with ten level
 // slots, each a check box that selects it, a path box for its level file and
 // an Open button, and Save as, laid out as ui/window_layout.h says and
 // scaled by its monitor's pixels per inch. Resting the pointer on a slot's
-// check box or path box shows the level that the slot would place.
-class TForm1 {
+// check box or path box shows the level that the slot would place; its
+// row's context menu opens the slot's level window, one at most, owned by
+// the form and closed with it.
+class TForm1 final : private TLevelWindow::Owner {
 public:
     // Makes the window, owned by application's, at its place, hidden; saves
     // write image, which the window changes only through saves.
@@ -44,6 +49,11 @@ public:
     void CheckBoxClick(int k);
     void ButtonClick(int k);
     void Button11Click();
+    // The first item of slot k's context menu: opens its level window with
+    // what editing::OpenSlot says, or brings the one open to the front.
+    void EditLevel(int k);
+    // Slot k's level window while it is open, else null.
+    TLevelWindow *LevelWindow(int k) const { return levels_[tolvane::SlotIndex(k)].get(); }
 
     struct SlotRow {
         HWND checkBox;
@@ -81,7 +91,17 @@ private:
     HWND ControlAt(POINT at) const;
     // Files dropped onto control, or onto the form where control is null.
     void Dropped(HDROP drop, HWND control);
+    // The context menu of the slot's row that control is in, at a point of
+    // the screen, or below control for the keyboard's; false for a control
+    // of no slot.
+    bool ShowSlotMenu(HWND control, LPARAM at);
+    // Closes every level window as its close box would, which asks first
+    // where the level has changed; false when one stays open.
+    bool CloseLevels();
+    void LevelSaved(int k, const std::string &path) override;
+    void LevelClosed(int k) override;
 
+    platform::Application &application_;
     tolvane::GameImage &image_;
     HWND form_ = nullptr;
     HWND tooltip_ = nullptr;
@@ -92,4 +112,5 @@ private:
     // What the tooltip shows while it is open.
     std::optional<SlotToolTip> tip_;
     std::array<SlotRow, tolvane::LevelCount> rows_{};
+    std::array<std::unique_ptr<TLevelWindow>, tolvane::LevelCount> levels_;
 };
