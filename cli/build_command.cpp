@@ -465,12 +465,18 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, StandardOu
             grid = shown == StandardStream ? ReadLevelStandardInput() : ReadLevelFile(shown);
         return Print(out, ShowGrid(grid, output.colour));
     }
+    // The patches applied are read whole by now, but lost if overwritten.
+    const auto refuseReplacingPatches = [&request](const RunFile &written) {
+        for (const std::string &patch : request.apply)
+            RefuseReplacing(written, {FileRole::Patch, patch, false, std::nullopt});
+    };
     if (request.exportLevel) {
         const int k = *request.exportLevel;
         if (request.output && *request.output != StandardStream) {
+            const RunFile levelFile{FileRole::LevelFile, *request.output, false, std::nullopt};
             if (request.from)
-                RefuseReplacing({FileRole::LevelFile, *request.output, false, std::nullopt},
-                                {FileRole::GameFile, *request.from, false, std::nullopt});
+                RefuseReplacing(levelFile, {FileRole::GameFile, *request.from, false, std::nullopt});
+            refuseReplacingPatches(levelFile);
             ExportLevelFile(image.Level(k), k, *request.output);
             return Success;
         }
@@ -485,6 +491,8 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, StandardOu
     // by now; a patch may not, since it is of no use without that base.
     if (request.from && request.patch)
         RefuseReplacing(FileOf(outputs.back()), {FileRole::GameFile, *request.from, false, std::nullopt});
+    for (const Output &written : outputs)
+        refuseReplacingPatches(FileOf(written));
     SaveOutputs(image, request.slots, outputs, start);
     return Success;
 }

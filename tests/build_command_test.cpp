@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -455,6 +456,26 @@ TEST(BuildCommandFromTest, NoOutputReplacesTheBaseButTheGameFile)
     GameImage expected{std::span<const std::uint8_t, GameImageSize>(other)};
     expected.PlaceLevel(3, test::SampleGrid(2));
     EXPECT_EQ(test::ReadFile(dir / "other.fxe"), test::BytesOf(expected));
+}
+
+TEST(BuildCommandApplyTest, NoOutputReplacesAPatchApplied)
+{
+    test::TempDir dir;
+    WriteFixtures(dir);
+    ASSERT_EQ(RunCommand(dir, {"-l", "3=@level.txt", "-p", "@a.bps"}).exitCode, 0);
+    const Bytes patch = test::ReadFile(dir / "a.bps");
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--apply", "@a.bps", "-o", "@./a.bps"}, "The game file would replace the patch."},
+        {{"--apply", "@a.bps", "-o", "@out.fxe", "-p", "@a.bps"}, "The patch would replace the patch."},
+        {{"--apply", "@a.bps", "-e", "3", "-o", "@a.bps"}, "The level file would replace the patch."},
+    };
+    for (const auto &[args, text] : refused) {
+        const Outcome outcome = RunCommand(dir, args);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.err.find(dir.Resolve(args.back()) + ": " + text + "\n"), std::string::npos) << outcome.err;
+        EXPECT_EQ(test::ReadFile(dir / "a.bps"), patch);
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.fxe"));
+    }
 }
 
 TEST(BuildCommandTest, WritesNoGameFileOrPatchToATerminalByAnyName)
