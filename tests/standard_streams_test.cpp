@@ -130,7 +130,9 @@ TEST(StandardStreamsTest, ATerminalGetsNoGameFileButColouredLevels)
     EXPECT_EQ(refused.out, "");
     EXPECT_TRUE(refused.err.starts_with("tolvane-build: a game file is not written to a terminal")) << refused.err;
 
-    const test::ChildOutcome shown = RunTool({"--show", "1"}, {}, true);
+    // Whatever terminal the tests themselves run on.
+    const test::ChildOutcome shown = test::RunChild(
+        "/usr/bin/env", {"-u", "NO_COLOR", "TERM=xterm-256color", TOLVANE_BUILD_PROGRAM, "--show", "1"}, {}, true);
     EXPECT_EQ(shown.exitCode, 0);
     EXPECT_NE(shown.out.find("\x1b[38;2;"), std::string::npos);
     EXPECT_EQ(RunTool({"--show", "1"}).out.find('\x1b'), std::string::npos);
