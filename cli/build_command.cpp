@@ -14,6 +14,7 @@
 #include "game/level_text.h"
 #include "game/messages.h"
 #include "game/palette.h"
+#include "platform/io/byte_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -61,9 +62,10 @@ constexpr std::string_view Usage = "Usage: tolvane-build [BASE] [-l K=FILE]... -
                                    "      --version        show the version and the built-in game's CRC-32\n"
                                    "\n"
                                    "A level FILE may be a level text or a .csv file of 14 lines of 20 codes.\n"
-                                   "A FILE of \"-\" is standard input for -l, --show and --check, and standard\n"
-                                   "output for -o and -p. A value follows its option as \"-o FILE\", \"-oFILE\",\n"
-                                   "\"--output FILE\" or \"--output=FILE\"; \"--\" ends the options.\n"
+                                   "A FILE or GAME of \"-\" is standard input for -l, --show, --check and\n"
+                                   "--info, and standard output for -o and -p. A value follows its option as\n"
+                                   "\"-o FILE\", \"-oFILE\", \"--output FILE\" or \"--output=FILE\"; \"--\" ends the\n"
+                                   "options.\n"
                                    "\n"
                                    "Exit status: 0 on success, 1 when a file operation fails, 2 on a usage error.\n";
 
@@ -132,7 +134,7 @@ int ParseSlot(std::string_view text, std::string_view option)
 void AddLevel(Request &request, std::string_view value)
 {
     const auto equals = value.find('=');
-    if (equals == std::string_view::npos)
+    if (equals == std::string_view::npos || equals + 1 == value.size())
         throw UsageError{"--level needs K=FILE, not '" + std::string(value) + "'"};
     const int k = ParseSlot(value.substr(0, equals), "--level");
     LevelSlot &slot = request.slots[SlotIndex(k)];
@@ -178,6 +180,11 @@ void Apply(Request &request, Option option, std::string_view value)
         SetOnce(request.from, std::string(value), "--from");
         break;
     case Option::Show:
+        // A number out of range is a level mistyped far more often than a
+        // file named like one.
+        if (std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }) && !SlotNumber(value))
+            throw UsageError{"--show: the level must be a number from 1 to " + std::to_string(LevelCount) + ", not '" +
+                             std::string(value) + "'; a file of that name is given as './" + std::string(value) + "'"};
         SetOnce(request.show, std::string(value), "--show");
         break;
     case Option::Check:
@@ -215,6 +222,19 @@ void RefuseTogether(const Request &request, std::string_view option, std::initia
             throw UsageError{"--" + std::string(option) + " cannot be combined with --" + std::string(other)};
 }
 
+// A file given as a FILE argument of a save: standard output for "-".
+Output OutputFor(OutputKind kind, const std::string &name)
+{
+    if (name == StandardStream)
+        return {kind, {}, true};
+    return {kind, name};
+}
+
+OutputKind PatchKind(const std::string &name)
+{
+    return HasEnding(name, IpsEnding) ? OutputKind::IpsPatch : OutputKind::BpsPatch;
+}
+
 // What goes with what, once every argument has been taken.
 void Validate(const Request &request, bool outputIsTerminal)
 {
@@ -242,22 +262,29 @@ void Validate(const Request &request, bool outputIsTerminal)
     int inputs = static_cast<int>(std::count_if(request.slots.begin(), request.slots.end(),
                                                 [](const LevelSlot &slot) { return slot.standardInput; }));
     inputs += isStream(request.show) ? 1 : 0;
-    if (request.check)
+    if (request.check || request.info)
         inputs += static_cast<int>(std::count(request.operands.begin(), request.operands.end(), StandardStream));
     if (inputs > 1)
         throw UsageError{"standard input can be read only once"};
     if (std::count(request.apply.begin(), request.apply.end(), StandardStream) > 0)
         throw UsageError{"a patch is not read from standard input"};
-    if (isStream(request.from) ||
-        (request.info && std::count(request.operands.begin(), request.operands.end(), StandardStream) > 0))
+    if (isStream(request.from))
         throw UsageError{"a game file is not read from standard input"};
 
-    if (isStream(request.output) && isStream(request.patch))
-        throw UsageError{"the game file and the patch cannot both go to standard output"};
-    if (request.output && request.patch && *request.output == *request.patch)
-        throw UsageError{"the game file and the patch cannot be the same file"};
-    if (outputIsTerminal && !request.exportLevel && (isStream(request.output) || isStream(request.patch)))
-        throw UsageError{std::string(isStream(request.output) ? "a game file" : "a patch") +
+    if (request.output && request.patch &&
+        SameFile(FileOf(OutputFor(OutputKind::GameFile, *request.output)),
+                 FileOf(OutputFor(PatchKind(*request.patch), *request.patch))))
+        throw UsageError{isStream(request.output) || isStream(request.patch)
+                             ? "the game file and the patch cannot both go to standard output"
+                             : "the game file and the patch cannot be the same file"};
+    if (request.exportLevel)
+        return;
+    // A terminal by any name: "-", /dev/stdout or /dev/tty.
+    const auto toTerminal = [&](const std::optional<std::string> &name) {
+        return name && (isStream(name) ? outputIsTerminal : platform::NamesTerminal(*name));
+    };
+    if (toTerminal(request.output) || toTerminal(request.patch))
+        throw UsageError{std::string(toTerminal(request.output) ? "a game file" : "a patch") +
                          " is not written to a terminal: send standard output to a file or a pipe"};
 }
 
@@ -284,6 +311,11 @@ Request Parse(std::span<const std::string> args, bool outputIsTerminal)
         } else if (arg.size() > 2) {
             inlineValue = arg.substr(2);
             arg = arg.substr(0, 2);
+            // "-o=FILE" would name a file "=FILE": the long option's form
+            // written with the short one.
+            if (inlineValue->starts_with('='))
+                throw UsageError{"option '" + std::string(arg) + "' takes no '=': give its value as '" +
+                                 std::string(arg) + " VALUE' or '" + std::string(arg) + "VALUE'"};
         }
         const OptionSpec *spec = FindOption(arg);
         if (!spec)
@@ -304,19 +336,6 @@ Request Parse(std::span<const std::string> args, bool outputIsTerminal)
     if (!request.help && !request.version)
         Validate(request, outputIsTerminal);
     return request;
-}
-
-// A file given as a FILE argument of a save: standard output for "-".
-Output OutputFor(OutputKind kind, const std::string &name)
-{
-    if (name == StandardStream)
-        return {kind, {}, true};
-    return {kind, name};
-}
-
-OutputKind PatchKind(const std::string &name)
-{
-    return HasEnding(name, IpsEnding) ? OutputKind::IpsPatch : OutputKind::BpsPatch;
 }
 
 // The one line on standard error about a failed file operation.
@@ -393,10 +412,12 @@ int Info(const Request &request, std::ostream &out, std::ostream &err)
     for (const std::string &operand : request.operands) {
         std::optional<std::string> summary;
         try {
-            if (IsPatchFile(operand)) {
+            const bool stream = operand == StandardStream;
+            if (!stream && IsPatchFile(operand)) {
                 summary = PatchSummary(DescribePatch(ReadPatchFile(operand), operand, GameTemplate()));
             } else {
-                const GameFileInfo info = InspectGameFile(operand, GameTemplate());
+                const GameFileInfo info =
+                    stream ? InspectGameStandardInput(GameTemplate()) : InspectGameFile(operand, GameTemplate());
                 summary = GameFileSummary(info.crc, info.difference);
             }
         } catch (const platform::InOutError &error) {
@@ -405,12 +426,12 @@ int Info(const Request &request, std::ostream &out, std::ostream &err)
         }
         // Outside the try: a failure of standard output ends the run.
         if (summary)
-            Print(out, operand + ": " + *summary + "\n");
+            Print(out, (operand == StandardStream ? std::string(StandardInputName) : operand) + ": " + *summary + "\n");
     }
     return status;
 }
 
-int Run(const Request &request, std::ostream &out, std::ostream &err, bool outputIsTerminal)
+int Run(const Request &request, std::ostream &out, std::ostream &err, StandardOutputKind output)
 {
     if (request.help)
         return Print(out, Usage);
@@ -442,11 +463,20 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, bool outpu
             grid = image.Level(*k);
         else
             grid = shown == StandardStream ? ReadLevelStandardInput() : ReadLevelFile(shown);
-        return Print(out, ShowGrid(grid, outputIsTerminal));
+        return Print(out, ShowGrid(grid, output.colour));
     }
+    // The patches applied are read whole by now, but lost if overwritten.
+    const auto refuseReplacingPatches = [&request](const RunFile &written) {
+        for (const std::string &patch : request.apply)
+            RefuseReplacing(written, {FileRole::Patch, patch, false, std::nullopt});
+    };
     if (request.exportLevel) {
         const int k = *request.exportLevel;
         if (request.output && *request.output != StandardStream) {
+            const RunFile levelFile{FileRole::LevelFile, *request.output, false, std::nullopt};
+            if (request.from)
+                RefuseReplacing(levelFile, {FileRole::GameFile, *request.from, false, std::nullopt});
+            refuseReplacingPatches(levelFile);
             ExportLevelFile(image.Level(k), k, *request.output);
             return Success;
         }
@@ -457,19 +487,31 @@ int Run(const Request &request, std::ostream &out, std::ostream &err, bool outpu
         outputs.push_back(OutputFor(OutputKind::GameFile, *request.output));
     if (request.patch)
         outputs.push_back(OutputFor(PatchKind(*request.patch), *request.patch));
+    // A game file may replace the base it was made from, which is read whole
+    // by now; a patch may not, since it is of no use without that base.
+    if (request.from && request.patch)
+        RefuseReplacing(FileOf(outputs.back()), {FileRole::GameFile, *request.from, false, std::nullopt});
+    for (const Output &written : outputs)
+        refuseReplacingPatches(FileOf(written));
     SaveOutputs(image, request.slots, outputs, start);
     return Success;
 }
 
 } // namespace
 
-int RunBuildCommand(std::span<const std::string> args, std::ostream &out, std::ostream &err, bool outputIsTerminal)
+StandardOutputKind KindOfStandardOutput(bool terminal, const char *noColor, const char *term)
+{
+    const bool plain = (noColor && *noColor) || (term && std::string_view(term) == "dumb");
+    return {terminal, terminal && !plain};
+}
+
+int RunBuildCommand(std::span<const std::string> args, std::ostream &out, std::ostream &err, StandardOutputKind output)
 {
     // A failed write is never passed over: the failure that out's buffer
     // throws comes out of the write as it is.
     out.exceptions(out.exceptions() | std::ios::badbit);
     try {
-        return Run(Parse(args, outputIsTerminal), out, err, outputIsTerminal);
+        return Run(Parse(args, output.terminal), out, err, output);
     } catch (const UsageError &error) {
         err << Program << ": " << error.message << "\n"
             << "Try '" << Program << " --help' for more information.\n";

@@ -2,6 +2,7 @@
 #include "game/messages.h"
 #include "platform/io/standard_streams.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -33,10 +34,15 @@ static std::vector<std::string> Arguments(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+#ifndef _WIN32
+    platform::OpenClosedStandardStreams();
+#endif
     platform::EnableColourEscapes();
+    const tolvane::StandardOutputKind output = tolvane::KindOfStandardOutput(
+        platform::StandardOutputIsTerminal(), std::getenv("NO_COLOR"), std::getenv("TERM"));
     // What the command prints goes out as a game file written to standard
     // output does, and fails as it does.
     platform::StandardOutputBuffer buffer{std::string(tolvane::StandardOutputName)};
     std::ostream out(&buffer);
-    return tolvane::RunBuildCommand(Arguments(argc, argv), out, std::cerr, platform::StandardOutputIsTerminal());
+    return tolvane::RunBuildCommand(Arguments(argc, argv), out, std::cerr, output);
 }

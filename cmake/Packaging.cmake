@@ -85,6 +85,10 @@ else()
 endif()
 
 tolvane_wrap(TOLVANE_IMAGE_NOTE_WRAPPED "${image_note}" 76)
+# The terms the programs come with, as the Debian package's copyright file
+# and the Windows installer's licence page give them.
+tolvane_wrap(TOLVANE_LICENCE_WRAPPED "Copyright 2026 Tolvane Editor developers. All rights reserved: no licence to \
+copy, change or pass on these programs is given with them." 76)
 
 if(UNIX)
     # What Debian's policy asks of every package: who holds which rights,
@@ -92,6 +96,7 @@ if(UNIX)
     set(doc_dir "${CMAKE_INSTALL_DATADIR}/doc/tolvane-editor")
     # A field's later lines begin with a space.
     string(REPLACE "\n" "\n " TOLVANE_IMAGE_NOTE_FIELD "${TOLVANE_IMAGE_NOTE_WRAPPED}")
+    string(REPLACE "\n" "\n " TOLVANE_LICENCE_FIELD "${TOLVANE_LICENCE_WRAPPED}")
     configure_file(packaging/copyright.in "${CMAKE_BINARY_DIR}/copyright" @ONLY)
     configure_file(packaging/changelog.in "${CMAKE_BINARY_DIR}/changelog" @ONLY)
     set(changelog "${CMAKE_BINARY_DIR}/changelog.gz")
@@ -162,6 +167,11 @@ in the Start menu, and tolvane-build.exe.\\r\\n\\r\\n${image_note}\"
     # The publisher's key, which holds only the installation's, goes with it.
     set(CPACK_NSIS_DELETE_ICONS_EXTRA "DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
     set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+    # The licence page shows the programs' own terms, not CPack's placeholder.
+    set(licence "${CMAKE_BINARY_DIR}/licence.txt")
+    file(CONFIGURE OUTPUT "${licence}" CONTENT "${TOLVANE_LICENCE_WRAPPED}\n\n${TOLVANE_IMAGE_NOTE_WRAPPED}\n"
+         NEWLINE_STYLE CRLF)
+    set(CPACK_RESOURCE_FILE_LICENSE "${licence}")
     set(readme "${CMAKE_BINARY_DIR}/README.txt")
     configure_file(packaging/README-windows.txt.in "${readme}" @ONLY NEWLINE_STYLE CRLF)
     install(FILES "${readme}" DESTINATION .)

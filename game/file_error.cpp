@@ -21,6 +21,18 @@ FileError::FileError(std::string path, GameFileMismatch mismatch)
     mismatch_ = mismatch;
 }
 
+FileError::FileError(std::string path, FileRole role, ReplacedInput replaced)
+    : FileError(platform::io_code::AccessDenied, std::move(path), role)
+{
+    replaced_ = replaced;
+}
+
+FileError::FileError(std::string path, FileRole role, ChangedWhileRead)
+    : FileError(platform::io_code::InvalidFormat, std::move(path), role)
+{
+    changedWhileRead_ = true;
+}
+
 FileError::FileError(platform::ErrorCode code, std::string path, std::optional<int> slot, CsvFault fault)
     : FileError(code, std::move(path), FileRole::LevelFile, slot)
 {

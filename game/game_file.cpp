@@ -3,13 +3,16 @@
 #include "game/crc32.h"
 #include "game/file_error.h"
 #include "game/game_file_check.h"
+#include "game/messages.h"
 #include "game/types.h"
 #include "platform/io/byte_file.h"
+#include "platform/io/standard_streams.h"
 
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstring>
+#include <optional>
 
 namespace tolvane {
 namespace {
@@ -17,19 +20,36 @@ namespace {
 constexpr std::size_t BlockSize = std::size_t{64} * 1024;
 constexpr std::size_t HeaderSize = FxeLengthOffset + 4;
 
-// Reads the whole file at path, each read into the span that into gives for
-// the offset reached, which it then hands to seen; checks what recognises
-// a game file of Tolvane. Fails as ReadGameFile does.
-template <class Into, class Seen>
-void ReadBlocks(const std::string &path, Into &&into, Seen &&seen)
+// When the file that source reads last changed: a file has a stamp,
+// standard input none.
+std::optional<platform::FileStamp> StampOf(const platform::InputFile &file)
+{
+    return file.Stamp();
+}
+
+std::optional<platform::FileStamp> StampOf(const platform::StandardInput &)
+{
+    return std::nullopt;
+}
+
+// Reads all that open() gives, a file or standard input named name, each
+// read into the span that into gives for the offset reached, which it then
+// hands to seen; checks what recognises a game file of Tolvane. Fails as
+// ReadGameFile does.
+template <class Open, class Into, class Seen>
+void ReadBlocks(const std::string &name, Open &&open, Into &&into, Seen &&seen)
 {
     std::array<std::uint8_t, HeaderSize> header{};
     std::uint64_t size = 0;
     WithRole(FileRole::GameFile, [&] {
-        platform::InputFile file(path);
+        auto source = open();
+        // A file of another size is told before it is read, however long.
+        const std::optional<platform::FileStamp> before = StampOf(source);
+        if (before && before->size != GameImageSize)
+            throw FileError(name, GameFileMismatch{GameFileMismatch::Part::Size, before->size});
         for (;;) {
             const std::span<std::uint8_t> block = into(size);
-            const std::size_t count = file.Read(block);
+            const std::size_t count = source.Read(block);
             if (count == 0)
                 break;
             if (size < HeaderSize)
@@ -38,10 +58,13 @@ void ReadBlocks(const std::string &path, Into &&into, Seen &&seen)
             seen(size, block.first(count));
             size += count;
         }
+        // Written to while it was read, it holds a mix of old and new bytes.
+        if (before && (size != before->size || StampOf(source) != before))
+            throw FileError(name, FileRole::GameFile, ChangedWhileRead{});
     });
     const auto start = std::span(header).first(static_cast<std::size_t>(std::min<std::uint64_t>(size, HeaderSize)));
     if (const auto mismatch = FindGameFileMismatch(size, start))
-        throw FileError(path, *mismatch);
+        throw FileError(name, *mismatch);
 }
 
 // What differs between bytes at offset of a file and the same stretch of base.
@@ -86,6 +109,23 @@ private:
     bool outside_ = false;
 };
 
+// The CRC-32 of what open() gives and how it differs from base, read a
+// block at a time.
+template <class Open>
+GameFileInfo Inspect(const std::string &name, Open &&open, std::span<const std::uint8_t, GameImageSize> base)
+{
+    std::vector<std::uint8_t> block(BlockSize);
+    std::uint32_t crc = 0;
+    Differences differences(base);
+    ReadBlocks(
+        name, open, [&](std::uint64_t) { return std::span(block); },
+        [&](std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+            crc = Crc32(bytes, crc);
+            differences.Compare(offset, bytes);
+        });
+    return {crc, differences.Result()};
+}
+
 } // namespace
 
 std::vector<std::uint8_t> ReadGameFile(const std::string &path)
@@ -94,7 +134,7 @@ std::vector<std::uint8_t> ReadGameFile(const std::string &path)
     // Whatever follows the first GameImageSize bytes is only counted.
     std::vector<std::uint8_t> overflow(BlockSize);
     ReadBlocks(
-        path,
+        path, [&] { return platform::InputFile(path); },
         [&](std::uint64_t offset) {
             return offset < GameImageSize ? std::span(bytes).subspan(static_cast<std::size_t>(offset))
                                           : std::span(overflow);
@@ -103,26 +143,17 @@ std::vector<std::uint8_t> ReadGameFile(const std::string &path)
     return bytes;
 }
 
-GameFileDifference CompareGameFiles(std::span<const std::uint8_t, GameImageSize> file,
-                                    std::span<const std::uint8_t, GameImageSize> base)
-{
-    Differences differences(base);
-    differences.Compare(0, file);
-    return differences.Result();
-}
-
 GameFileInfo InspectGameFile(const std::string &path, std::span<const std::uint8_t, GameImageSize> base)
 {
-    std::vector<std::uint8_t> block(BlockSize);
-    std::uint32_t crc = 0;
-    Differences differences(base);
-    ReadBlocks(
-        path, [&](std::uint64_t) { return std::span(block); },
-        [&](std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-            crc = Crc32(bytes, crc);
-            differences.Compare(offset, bytes);
-        });
-    return {crc, differences.Result()};
+    return Inspect(
+        path, [&] { return platform::InputFile(path); }, base);
+}
+
+GameFileInfo InspectGameStandardInput(std::span<const std::uint8_t, GameImageSize> base)
+{
+    const std::string name(StandardInputName);
+    return Inspect(
+        name, [&] { return platform::StandardInput(name); }, base);
 }
 
 } // namespace tolvane

@@ -49,6 +49,11 @@ private:
     std::optional<platform::StandardOutput> stream_;
 };
 
+std::optional<platform::FileIdentity> Identify(const RunFile &file, platform::StandardStream stream)
+{
+    return file.standardStream ? platform::IdentifyStandardStream(stream) : platform::IdentifyFile(file.path);
+}
+
 std::vector<std::uint8_t> Patch(OutputKind kind, std::span<const std::uint8_t> source, const GameImage &image)
 {
     const std::vector<std::uint8_t> target = image.Bytes();
@@ -72,6 +77,27 @@ void SaveGameFile(GameImage &image, const std::string &outputPath, const LevelSl
     SaveOutputs(image, slots, {&output, 1});
 }
 
+RunFile FileOf(const Output &output)
+{
+    return {RoleOf(output.kind), output.path, output.standardOutput, std::nullopt};
+}
+
+bool SameFile(const RunFile &a, const RunFile &b)
+{
+    if (a.standardStream && b.standardStream)
+        return true;
+    const auto identity = Identify(a, platform::StandardStream::Output);
+    return identity && identity == Identify(b, platform::StandardStream::Output);
+}
+
+void RefuseReplacing(const RunFile &output, const RunFile &input)
+{
+    const auto identity = Identify(output, platform::StandardStream::Output);
+    if (identity && identity == Identify(input, platform::StandardStream::Input))
+        throw FileError(output.standardStream ? std::string(StandardOutputName) : output.path, output.role,
+                        ReplacedInput{input.role, input.slot});
+}
+
 void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Output> outputs)
 {
     SaveOutputs(image, slots, outputs, image.Base());
@@ -80,6 +106,10 @@ void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Outp
 void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Output> outputs,
                  std::span<const std::uint8_t, GameImageSize> patchSource)
 {
+    for (const Output &output : outputs)
+        for (int k = 1; k <= LevelCount; ++k)
+            if (const LevelSlot &slot = slots[SlotIndex(k)]; slot.selected)
+                RefuseReplacing(FileOf(output), {FileRole::LevelFile, slot.path, slot.standardInput, k});
     std::vector<std::unique_ptr<Destination>> destinations;
     for (const Output &output : outputs)
         destinations.push_back(std::make_unique<Destination>(output));

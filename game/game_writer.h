@@ -1,8 +1,10 @@
 #pragma once
 
+#include "game/file_error.h"
 #include "game/game_image.h"
 #include "game/types.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -39,6 +41,9 @@ struct Output {
 // any level is read, and each is put in place only once all of them are
 // written. Standard output is written as it comes. Throws the FileError of
 // the first failure, of a game file, a patch or a level file.
+//
+// An output that is the level file of a selected slot, under whatever name,
+// is refused before anything is read or written (see RefuseReplacing).
 void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Output> outputs);
 
 // The same with each patch made from patchSource to the game file instead
@@ -46,5 +51,27 @@ void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Outp
 // is that game with patches applied.
 void SaveOutputs(GameImage &image, const LevelSlots &slots, std::span<const Output> outputs,
                  std::span<const std::uint8_t, GameImageSize> patchSource);
+
+// A file that a run writes or reads, as far as telling one file from another
+// goes: its role, the slot a level file is read for, and its path, or in
+// place of one the standard stream, output for a file written and input for
+// a file read.
+struct RunFile {
+    FileRole role;
+    std::string path;
+    bool standardStream = false;
+    std::optional<int> slot;
+};
+
+RunFile FileOf(const Output &output);
+
+// Whether two outputs are one file, however they are named ("-" and
+// /dev/stdout, or two paths of one file); see platform::IdentifyFile.
+bool SameFile(const RunFile &a, const RunFile &b);
+
+// Refuses output, written, when it is input, read, however they are named:
+// throws a FileError of output, with its path and role, that names what
+// input is to the run (FileError::replaced).
+void RefuseReplacing(const RunFile &output, const RunFile &input);
 
 } // namespace tolvane

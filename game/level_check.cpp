@@ -24,12 +24,6 @@ class WarningCollector final : public LevelObserver {
 public:
     void Value(const ReadValue &value) override
     {
-        if (value.index >= LevelGridSize) {
-            if (afterGrid_ == 0)
-                afterGridStart_ = value.position;
-            ++afterGrid_;
-            return;
-        }
         if (!value.continuesRun)
             EndRun();
         if (run_.empty())
@@ -53,14 +47,19 @@ public:
         utf16_ = true;
     }
 
+    void AfterGridEnds(const AfterGrid &after) override { after_ = after; }
+
+    // Whether the text after the grid was looked at only in part.
+    bool stopped() const { return after_.stopped; }
+
     // The warnings once the text has ended, in the order of their places.
     std::vector<LevelWarning> Finish(bool braceFound)
     {
         EndRun();
         if (!braceFound)
             Add({}, NoBraceWarning());
-        if (afterGrid_ > 0)
-            Add(afterGridStart_, ValuesAfterGridWarning(afterGrid_));
+        if (after_.values > 0)
+            Add(after_.first, ValuesAfterGridWarning(after_.values));
         std::stable_sort(warnings_.begin(), warnings_.end(), [](const LevelWarning &a, const LevelWarning &b) {
             return std::tie(a.line, a.column) < std::tie(b.line, b.column);
         });
@@ -87,8 +86,7 @@ private:
     std::vector<LevelWarning> warnings_;
     std::vector<std::string> run_;
     TextPosition runStart_;
-    std::size_t afterGrid_ = 0;
-    TextPosition afterGridStart_;
+    AfterGrid after_;
     bool utf16_ = false;
 };
 
@@ -107,14 +105,15 @@ LevelCheck Check(Reader &&read)
             braceFound = shortfall->braceFound;
     }
     check.warnings = collector.Finish(braceFound);
+    check.stoppedAfterGrid = collector.stopped();
     return check;
 }
 
 } // namespace
 
-LevelCheck CheckLevelFile(const std::string &path, std::optional<int> slot)
+LevelCheck CheckLevelFile(const std::string &path, std::optional<int> slot, std::uint64_t afterGridLimit)
 {
-    return Check([&](LevelObserver *observer) { return ReadLevelFile(path, slot, observer); });
+    return Check([&](LevelObserver *observer) { return ReadLevelFile(path, slot, observer, afterGridLimit); });
 }
 
 LevelCheck CheckLevelText(std::span<const std::uint8_t> text, const std::string &path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/file_error.h"
+#include "game/level_reader.h"
 #include "game/types.h"
 
 #include <cstdint>
@@ -33,13 +34,18 @@ struct LevelCheck {
     std::vector<LevelWarning> warnings;
     std::optional<LevelGrid> grid;
     std::optional<FileError> error;
+    // Whether the check stopped at its limit after the grid, with more of
+    // the text left that it did not look at.
+    bool stoppedAfterGrid = false;
 };
 
 // Reads the level text file at path exactly as ReadLevelFile does, for the
 // given slot if any, and the rest of the file after the grid, which a save
-// leaves unread, for values there. Never throws a FileError: the one that
-// ReadLevelFile would throw is returned in error.
-LevelCheck CheckLevelFile(const std::string &path, std::optional<int> slot = std::nullopt);
+// leaves unread, for values there: all of it, or its first afterGridLimit
+// bytes. Never throws a FileError: the one that ReadLevelFile would throw is
+// returned in error.
+LevelCheck CheckLevelFile(const std::string &path, std::optional<int> slot = std::nullopt,
+                          std::uint64_t afterGridLimit = WholeText);
 
 // The same for a level text held in memory, read as ParseLevelText reads it;
 // a failure names path.

@@ -20,10 +20,9 @@ struct TextPosition {
     bool operator==(const TextPosition &) const = default;
 };
 
-// A value as the reader took it.
+// A value of the grid as the reader took it.
 struct ReadValue {
-    // Its cell, 0 to LevelGridSize - 1; LevelGridSize and up for a value
-    // after the grid, which goes nowhere.
+    // Its cell, 0 to LevelGridSize - 1.
     std::size_t index;
     // Where its first digit is.
     TextPosition position;
@@ -36,6 +35,16 @@ struct ReadValue {
     bool continuesRun;
 };
 
+// What follows the grid in a level text, as far as a reader looked.
+struct AfterGrid {
+    // How many values there are, and where the first of them begins.
+    std::size_t values = 0;
+    TextPosition first;
+    // Whether the reader stopped at its limit (LevelParser) with more text
+    // to come, which it did not look at.
+    bool stopped = false;
+};
+
 // Told what a reader meets in a level text, in the order of the text.
 class LevelObserver {
 public:
@@ -44,10 +53,15 @@ public:
     virtual void NulByte(TextPosition position) = 0;
     // The text begins with a UTF-16 byte order mark, FF FE or FE FF.
     virtual void ByteOrderMark() = 0;
+    // Once the text has ended, after a complete grid.
+    virtual void AfterGridEnds(const AfterGrid &after) = 0;
 
 protected:
     ~LevelObserver() = default;
 };
+
+// No limit to how far past the grid a parser with an observer looks.
+inline constexpr std::uint64_t WholeText = UINT64_MAX;
 
 // Turns the bytes of a level text into a grid. Everything up to and
 // including the first "{" is skipped. After it, each run of one to three
@@ -58,9 +72,12 @@ protected:
 class LevelParser {
 public:
     // A parser with an observer tells it what it meets, and goes on past
-    // the grid to the end of the text: its values there go to the observer
-    // only.
-    explicit LevelParser(LevelObserver *observer = nullptr) : observer_(observer) {}
+    // the grid to the end of the text, or for afterGridLimit bytes: its
+    // values there are counted for the observer only.
+    explicit LevelParser(LevelObserver *observer = nullptr, std::uint64_t afterGridLimit = WholeText)
+        : observer_(observer), afterGridLimit_(afterGridLimit)
+    {
+    }
 
     // Takes the bytes that follow those fed before. Returns how many it
     // used: all of them unless the grid was completed on the way and there
@@ -72,7 +89,7 @@ public:
 
     bool complete() const noexcept { return values_ >= LevelGridSize; }
     // Whether bytes after the grid are still wanted.
-    bool wantsMore() const noexcept { return !complete() || observer_ != nullptr; }
+    bool wantsMore() const noexcept { return !complete() || (observer_ != nullptr && !after_.stopped); }
     bool braceFound() const noexcept { return !inPreamble_; }
     int valuesRead() const noexcept { return static_cast<int>(values_); }
     const LevelGrid &grid() const noexcept { return grid_; }
@@ -81,8 +98,10 @@ private:
     const std::uint8_t *SkipPreamble(const std::uint8_t *begin, const std::uint8_t *end);
     void Observe(std::span<const std::uint8_t> bytes);
     void StoreValue();
+    const std::uint8_t *ScanAfterGrid(const std::uint8_t *begin, const std::uint8_t *end);
 
     LevelObserver *observer_ = nullptr;
+    std::uint64_t afterGridLimit_ = WholeText;
     bool inPreamble_ = true;
     int digits_ = 0;
     unsigned value_ = 0;
@@ -100,6 +119,15 @@ private:
     bool nulSeen_ = false;
     std::size_t bytesSeen_ = 0;
     std::uint8_t firstByte_ = 0;
+
+    // After the grid, for an observer only: what was found there, and how
+    // many bytes were looked at; how many digits of the run being read
+    // since its last value began, modulo three; and whether each of the
+    // last three bytes was a digit, the last one in the highest bit.
+    AfterGrid after_;
+    std::uint64_t afterGridBytes_ = 0;
+    int runPhase_ = 0;
+    unsigned recentDigits_ = 0;
 };
 
 // The readers below tell observer, if any, what they meet, to the end of
@@ -122,9 +150,11 @@ LevelGrid ParseLevelText(std::span<const std::uint8_t> text, const std::string &
 // if any. Throws a FileError of a level file, naming path and the slot, on
 // the first failure: those of platform::InputFile (a missing file, a folder
 // or device, no permission), ReadBeyondEndOfFile with its shortfall when the
-// file ends before the grid is complete, and those of a CSV text above.
+// file ends before the grid is complete, and those of a CSV text above. An
+// observer is told of no more than afterGridLimit bytes after the grid of a
+// level text, and the rest of the file is not read.
 LevelGrid ReadLevelFile(const std::string &path, std::optional<int> slot = std::nullopt,
-                        LevelObserver *observer = nullptr);
+                        LevelObserver *observer = nullptr, std::uint64_t afterGridLimit = WholeText);
 
 // Reads the level text on standard input as ReadLevelFile reads a file,
 // naming it StandardInputName in a failure.

@@ -3,15 +3,17 @@
 #include "game/file_error.h"
 #include "game/format.h"
 
+#include <cctype>
+
 namespace tolvane {
 namespace {
 
 // The number that Windows gives a name it refuses, and so the program too.
 constexpr int NameRefusedNumber = 123;
 
-std::string FileName(const FileError &error)
+std::string FileName(FileRole role, std::optional<int> slot)
 {
-    switch (error.role()) {
+    switch (role) {
     case FileRole::GameFile:
         return "Game file";
     case FileRole::Patch:
@@ -19,9 +21,16 @@ std::string FileName(const FileError &error)
     case FileRole::LevelFile:
         break;
     }
-    if (const auto k = error.slot())
-        return "Level file for level " + SlotCaption(*k);
+    if (slot)
+        return "Level file for level " + SlotCaption(*slot);
     return "Level file";
+}
+
+// "game file", as a sentence names it after its start.
+std::string InSentence(std::string name)
+{
+    name.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(name.front())));
+    return name;
 }
 
 // The cause's own text, without its full stop; for a system code without
@@ -113,12 +122,17 @@ FailureReport DescribeFailure(const platform::InOutError &error)
     FailureReport report{InOutErrorText(error.code()), "File", error.path(), std::nullopt, {}};
     const auto *fileError = dynamic_cast<const FileError *>(&error);
     if (fileError) {
-        report.file = FileName(*fileError);
+        report.file = FileName(fileError->role(), fileError->slot());
         report.slot = fileError->slot();
         if (const auto mismatch = fileError->mismatch())
             report.text = WithFullStop("Not a game file of Tolvane: " + MismatchText(*mismatch));
         if (const auto &fault = fileError->patchFault())
             report.text = PatchFaultText(*fault);
+        if (fileError->changedWhileRead())
+            report.text = "The file changed while it was read.";
+        if (const auto replaced = fileError->replaced())
+            report.text = "The " + InSentence(report.file) + " would replace the " +
+                          InSentence(FileName(replaced->role, replaced->slot)) + ".";
         if (error.path().empty())
             report.notes.emplace_back("No file was named.");
     }
@@ -367,6 +381,12 @@ std::string ValuesAfterGridWarning(std::size_t count)
     if (count == 1)
         return "1 value" + after + " is not read";
     return std::to_string(count) + " values" + after + " are not read";
+}
+
+std::string CheckedAfterGridNote(std::uint64_t limit)
+{
+    constexpr std::uint64_t Megabyte = std::uint64_t{1} << 20;
+    return "Warnings are checked in the first " + std::to_string(limit / Megabyte) + " MB after the level.";
 }
 
 std::string SlotPreviewTitle(int k)

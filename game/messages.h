@@ -111,6 +111,10 @@ std::string NulByteWarning();
 std::string NoBraceWarning();
 // There are count values after the last one of the grid:
 std::string ValuesAfterGridWarning(std::size_t count);
+// A check looked at no more than the first limit bytes after the grid:
+// "Warnings are checked in the first 1 MB after the level." limit is a
+// whole number of megabytes (MiB).
+std::string CheckedAfterGridNote(std::uint64_t limit);
 
 // What the levels that no save placed come from, by the names the user
 // gave: the game file that the run started from, empty for the built-in

@@ -15,9 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,7 +47,7 @@ Outcome RunCommand(const test::TempDir &dir, std::vector<std::string> args, bool
         arg = dir.Resolve(arg);
     std::ostringstream out;
     std::ostringstream err;
-    const int code = RunBuildCommand(args, out, err, terminal);
+    const int code = RunBuildCommand(args, out, err, {terminal, terminal});
     return {code, out.str(), err.str()};
 }
 
@@ -175,6 +179,7 @@ const CommandCase CommandCases[] = {
      2,
      "tolvane-build: --level: the level must be a number from 1 to 10, not '0'"},
     {"NoEquals", {"-l", "@level.txt", "-o", "@out.fxe"}, 2, "tolvane-build: --level needs K=FILE, not '@level.txt'"},
+    {"NoFileAfterEquals", {"-l", "3=", "-o", "@out.fxe"}, 2, "tolvane-build: --level needs K=FILE, not '3='"},
     {"SlotTwice",
      {"-l", "2=@level.txt", "-l", "2=@level.txt", "-o", "@out.fxe"},
      2,
@@ -183,6 +188,14 @@ const CommandCase CommandCases[] = {
     {"NoOutput", {"-l", "2=@level.txt"}, 2, "tolvane-build: no output file given (-o OUTPUT or -p PATCH)"},
     {"OptionWithoutValue", {"-o"}, 2, "tolvane-build: option '-o' needs a value"},
     {"EmptyValue", {"--output="}, 2, "tolvane-build: option '--output' needs a value, not an empty one"},
+    {"EqualsAfterShortOption",
+     {"-o="},
+     2,
+     "tolvane-build: option '-o' takes no '=': give its value as '-o VALUE' or '-oVALUE'"},
+    {"EqualsAndNameAfterShortOption",
+     {"-o=@out.fxe"},
+     2,
+     "tolvane-build: option '-o' takes no '=': give its value as '-o VALUE' or '-oVALUE'"},
     {"EmptySeparateValue", {"-o", ""}, 2, "tolvane-build: option '-o' needs a value, not an empty one"},
     {"ValueForHelp", {"--help=x"}, 2, "tolvane-build: option '--help' takes no value"},
     {"ValueForShortHelp", {"-hx"}, 2, "tolvane-build: option '-h' takes no value"},
@@ -202,6 +215,15 @@ const CommandCase CommandCases[] = {
      {"--show", "1", "--check", "@level.txt"},
      2,
      "tolvane-build: --show cannot be combined with --check"},
+    {"ShowLevelZero",
+     {"--show", "0"},
+     2,
+     "tolvane-build: --show: the level must be a number from 1 to 10, not '0'; a file of that name is given as './0'"},
+    {"ShowLevelEleven",
+     {"--show=11"},
+     2,
+     "tolvane-build: --show: the level must be a number from 1 to 10, not '11'; a file of that name is given as "
+     "'./11'"},
     {"ShowWithOutput", {"--show", "1", "-o", "@out.fxe"}, 2, "tolvane-build: --show cannot be combined with --output"},
     {"InfoWithFrom",
      {"--info", "@a.fxe", "--from", "@b.fxe"},
@@ -218,6 +240,7 @@ const CommandCase CommandCases[] = {
      2,
      "tolvane-build: standard input can be read only once"},
     {"StandardInputCheckedTwice", {"--check", "-", "-"}, 2, "tolvane-build: standard input can be read only once"},
+    {"StandardInputInspectedTwice", {"--info", "-", "-"}, 2, "tolvane-build: standard input can be read only once"},
     {"GameFileFromStandardInput",
      {"--from", "-", "-o", "@out.fxe"},
      2,
@@ -230,6 +253,26 @@ const CommandCase CommandCases[] = {
      {"-o", "@out.fxe", "-p", "@out.fxe"},
      2,
      "tolvane-build: the game file and the patch cannot be the same file"},
+    {"SameFileByTwoNames",
+     {"-o", "@out.fxe", "-p", "@./out.fxe"},
+     2,
+     "tolvane-build: the game file and the patch cannot be the same file"},
+    {"SameExistingFileByTwoNames",
+     {"-o", "@level.txt", "-p", "@./level.txt"},
+     2,
+     "tolvane-build: the game file and the patch cannot be the same file"},
+    {"StandardOutputByTwoNames",
+     {"-o", "-", "-p", "/dev/stdout"},
+     2,
+     "tolvane-build: the game file and the patch cannot both go to standard output"},
+    {"GameFileOverALevelFile",
+     {"-l", "1=@level.txt", "-o", "@./level.txt"},
+     1,
+     "tolvane-build: @./level.txt: The game file would replace the level file for level 01."},
+    {"PatchOverALevelFile",
+     {"-l", "3=@level.txt", "-o", "@out.fxe", "-p", "@level.txt"},
+     1,
+     "tolvane-build: @level.txt: The patch would replace the level file for level 03."},
     {"ApplyMissingPatch", {"--apply", "@none.bps", "-o", "@out.fxe"}, 1, "tolvane-build: @none.bps: File not found."},
     {"ApplyNotAPatch",
      {"--apply=@level.txt", "-o", "@out.fxe"},
@@ -385,6 +428,71 @@ TEST(BuildCommandFromTest, StartsFromTheGameFileGiven)
     EXPECT_EQ(exported.exitCode, 0);
     EXPECT_EQ(exported.out, LevelText(LevelOf(other, 5), 5));
     EXPECT_NE(LevelOf(other, 5), GameImage().Level(5));
+}
+
+TEST(BuildCommandFromTest, NoOutputReplacesTheBaseButTheGameFile)
+{
+    test::TempDir dir;
+    WriteFixtures(dir);
+    const Bytes other = OtherGameFile();
+    test::WriteFile(dir / "other.fxe", Text(other));
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--from", "@other.fxe", "-e", "1", "-o", "@other.fxe"}, "The level file would replace the game file."},
+        {{"--from", "@other.fxe", "-p", "@./other.fxe"}, "The patch would replace the game file."},
+        {{"--from", "@other.fxe", "-o", "@out.fxe", "-p", "@other.fxe"}, "The patch would replace the game file."},
+    };
+    std::vector<std::string> names = Fixtures;
+    names.insert(std::upper_bound(names.begin(), names.end(), "other.fxe"), "other.fxe");
+    for (const auto &[args, text] : refused) {
+        const Outcome outcome = RunCommand(dir, args);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, "tolvane-build: " + dir.Resolve(args.back()) + ": " + text + "\n");
+        EXPECT_EQ(test::ReadFile(dir / "other.fxe"), other);
+        EXPECT_EQ(dir.Names(), names);
+    }
+
+    // A game file over its own base: the base is read whole before.
+    ASSERT_EQ(RunCommand(dir, {"--from", "@other.fxe", "-l", "3=@level.txt", "-o", "@other.fxe"}).exitCode, 0);
+    GameImage expected{std::span<const std::uint8_t, GameImageSize>(other)};
+    expected.PlaceLevel(3, test::SampleGrid(2));
+    EXPECT_EQ(test::ReadFile(dir / "other.fxe"), test::BytesOf(expected));
+}
+
+TEST(BuildCommandApplyTest, NoOutputReplacesAPatchApplied)
+{
+    test::TempDir dir;
+    WriteFixtures(dir);
+    ASSERT_EQ(RunCommand(dir, {"-l", "3=@level.txt", "-p", "@a.bps"}).exitCode, 0);
+    const Bytes patch = test::ReadFile(dir / "a.bps");
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--apply", "@a.bps", "-o", "@./a.bps"}, "The game file would replace the patch."},
+        {{"--apply", "@a.bps", "-o", "@out.fxe", "-p", "@a.bps"}, "The patch would replace the patch."},
+        {{"--apply", "@a.bps", "-e", "3", "-o", "@a.bps"}, "The level file would replace the patch."},
+    };
+    for (const auto &[args, text] : refused) {
+        const Outcome outcome = RunCommand(dir, args);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.err.find(dir.Resolve(args.back()) + ": " + text + "\n"), std::string::npos) << outcome.err;
+        EXPECT_EQ(test::ReadFile(dir / "a.bps"), patch);
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.fxe"));
+    }
+}
+
+TEST(BuildCommandTest, WritesNoGameFileOrPatchToATerminalByAnyName)
+{
+    test::TempDir dir;
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string name = ::ptsname(terminal);
+    for (const auto &args : {std::vector<std::string>{"-o", name}, {"-o", "@out.fxe", "-p", name}}) {
+        const Outcome outcome = RunCommand(dir, args);
+        EXPECT_EQ(outcome.exitCode, 2) << name;
+        EXPECT_TRUE(outcome.err.find(" is not written to a terminal") != std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+    ::close(terminal);
 }
 
 struct PatchRun {
@@ -622,6 +730,9 @@ TEST(BuildCommandShowTest, PrintsTheLevelAsAlignedRows)
     WriteFixtures(dir);
     test::WriteFile(dir / "other.fxe", Text(OtherGameFile()));
     EXPECT_EQ(RunCommand(dir, {"--show", "@level.txt"}).out, Rows(test::SampleGrid(2)));
+    // A file named like a level number, by a path.
+    test::WriteFile(dir / "11", test::LevelTextFor(test::SampleGrid(11)));
+    EXPECT_EQ(RunCommand(dir, {"--show", "@11"}).out, Rows(test::SampleGrid(11)));
     EXPECT_EQ(RunCommand(dir, {"--show", "7"}).out, Rows(GameImage().Level(7)));
     EXPECT_EQ(RunCommand(dir, {"--show=5", "--from", "@other.fxe"}).out, Rows(LevelOf(OtherGameFile(), 5)));
     const Outcome failed = RunCommand(dir, {"--show", "@short.txt"});
@@ -652,6 +763,36 @@ TEST(BuildCommandShowTest, OnATerminalEachCodeHasItsColour)
         EXPECT_EQ(line, expected + "\x1b[0m") << "row " << r;
     }
     EXPECT_FALSE(std::getline(lines, line));
+}
+
+TEST(BuildCommandShowTest, ColoursOnlyATerminalThatShowsThem)
+{
+    struct Environment {
+        const char *noColor;
+        const char *term;
+        bool terminal;
+        bool colour;
+    };
+    const Environment environments[] = {
+        {nullptr, "xterm-256color", true, true},
+        {nullptr, nullptr, true, true},
+        {"", "xterm", true, true},
+        {"1", "xterm", true, false},
+        {"0", "xterm", true, false},
+        {nullptr, "dumb", true, false},
+        {nullptr, "xterm", false, false},
+    };
+    for (const Environment &e : environments) {
+        const StandardOutputKind kind = KindOfStandardOutput(e.terminal, e.noColor, e.term);
+        EXPECT_EQ(kind.terminal, e.terminal);
+        EXPECT_EQ(kind.colour, e.colour) << "NO_COLOR " << (e.noColor ? e.noColor : "unset") << ", TERM "
+                                         << (e.term ? e.term : "unset");
+    }
+    // A plain terminal still gets no game file.
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> args = {"-o", "-"};
+    EXPECT_EQ(RunBuildCommand(args, out, err, KindOfStandardOutput(true, "1", "dumb")), 2);
 }
 
 TEST(BuildCommandTest, HelpAndVersion)

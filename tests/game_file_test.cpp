@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace tolvane {
 namespace {
@@ -93,20 +98,90 @@ TEST(ReadGameFileTest, FailsAsAGameFileThatCannotBeRead)
     EXPECT_FALSE(error->mismatch());
 }
 
-TEST(CompareGameFilesTest, NamesTheLevelsAndTheRestThatDiffer)
+// The two readers of a game file, which must fail alike.
+struct GameFileReader {
+    const char *name;
+    std::function<void(const std::string &)> read;
+};
+
+const GameFileReader GameFileReaders[] = {
+    {"ReadGameFile", [](const std::string &path) { ReadGameFile(path); }},
+    {"InspectGameFile", [](const std::string &path) { InspectGameFile(path, GameTemplate()); }},
+};
+
+class GameFileReaderTest : public testing::TestWithParam<GameFileReader> {};
+
+TEST_P(GameFileReaderTest, AFileOfAnotherSizeIsToldBeforeAnyOfItIsRead)
 {
+    test::TempDir dir;
+    const std::string path = dir / "huge.fxe";
+    // 16 GB that take no room: reading them would take half a minute.
+    test::WriteFile(path, "");
+    std::filesystem::resize_file(path, std::uint64_t{16} << 30);
+    int reads = 0;
+    const test::Hooked counting([&](std::string_view call) {
+        reads += call == test::ReadCall ? 1 : 0;
+        return 0;
+    });
+    const auto error = test::Thrown<FileError>([&] { GetParam().read(path); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->mismatch(), (GameFileMismatch{GameFileMismatch::Part::Size, std::uint64_t{16} << 30}));
+    EXPECT_EQ(reads, 0);
+}
+
+TEST_P(GameFileReaderTest, AFileThatChangesWhileItIsReadFails)
+{
+    test::TempDir dir;
+    const std::string path = dir / "game.fxe";
+    const std::pair<const char *, std::function<void()>> changes[] = {
+        {"grows", [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "x"; }},
+        {"rewritten in place",
+         [&] {
+             // Past the clock's step, so that the change shows in its time.
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+             file.seekp(static_cast<std::streamoff>(LevelTableOffset));
+             file << std::string(LevelGridSize, '\0');
+         }},
+    };
+    for (const auto &[how, change] : changes) {
+        SCOPED_TRACE(how);
+        test::WriteFile(path, Text(test::TemplateBytes()));
+        bool changed = false;
+        const std::function<void()> &changeOnce = change;
+        const test::Hooked changing([&](std::string_view call) {
+            if (call == test::ReadCall && !changed) {
+                changed = true;
+                changeOnce();
+            }
+            return 0;
+        });
+        const auto error = test::Thrown<FileError>([&] { GetParam().read(path); });
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->changedWhileRead());
+        EXPECT_EQ(error->role(), FileRole::GameFile);
+        EXPECT_EQ(ErrorLine(DescribeFailure(*error)), path + ": The file changed while it was read.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, GameFileReaderTest, testing::ValuesIn(GameFileReaders), test::CaseName());
+
+TEST(InspectGameFileTest, NamesTheLevelsAndTheRestThatDiffer)
+{
+    const test::TempDir dir;
     const Bytes base = test::TemplateBytes();
     const auto compare = [&](const Bytes &file) {
-        return CompareGameFiles(std::span<const std::uint8_t, GameImageSize>(file),
-                                std::span<const std::uint8_t, GameImageSize>(base));
+        test::WriteFile(dir / "game.fxe", Text(file));
+        return InspectGameFile(dir / "game.fxe", std::span<const std::uint8_t, GameImageSize>(base)).difference;
     };
     EXPECT_TRUE(compare(base).none());
 
-    // The first and last byte of entries 1 and 10, and bytes just outside the table.
+    // The first and last byte of entries 1 and 10; the first byte after the
+    // header that tells a game file, and bytes just outside the table.
     const Bytes levels = Flipped(Flipped(base, LevelTableOffset), LevelTableEnd - 1);
     EXPECT_EQ(compare(levels).levels, (std::vector<int>{1, LevelCount}));
     EXPECT_FALSE(compare(levels).outsideLevelTable);
-    for (const std::size_t offset : {std::size_t{0}, LevelTableOffset - 1, LevelTableEnd, GameImageSize - 1}) {
+    for (const std::size_t offset : {FxeLengthOffset + 4, LevelTableOffset - 1, LevelTableEnd, GameImageSize - 1}) {
         const GameFileDifference outside = compare(Flipped(base, offset));
         EXPECT_TRUE(outside.levels.empty()) << offset;
         EXPECT_TRUE(outside.outsideLevelTable) << offset;

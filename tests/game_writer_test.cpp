@@ -18,6 +18,7 @@
 #include <atomic>
 #include <filesystem>
 #include <initializer_list>
+#include <iostream>
 #include <thread>
 #include <utility>
 
@@ -115,6 +116,61 @@ TEST_F(SaveGameFileTest, OverwritesALargerFileAndKeepsItsPermissions)
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+struct KeptMode {
+    const char *name;
+    mode_t old;
+    mode_t kept;
+};
+
+class KeptModeTest : public SaveGameFileTest, public testing::WithParamInterface<KeptMode> {};
+
+TEST_P(KeptModeTest, ReplacedFileKeepsTheModeOwnerAndGroupButNotSetId)
+{
+    // Modes that the umask would not give a new file.
+    const mode_t mask = ::umask(022);
+    const std::string output = dir / "out.fxe";
+    test::WriteFile(output, "old");
+    // Only root can give a file away, and only a file of another's shows
+    // that the owner is kept. Before the mode, which a change of owner clears.
+    constexpr uid_t Nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(output.c_str(), Nobody, Nobody), 0);
+    }
+    ASSERT_EQ(::chmod(output.c_str(), GetParam().old), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(output.c_str(), &before), 0);
+    SaveGameFile(image, output, {});
+    ::umask(mask);
+
+    struct stat after {};
+    ASSERT_EQ(::stat(output.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, GetParam().kept) << std::oct << (after.st_mode & 07777);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_NE(after.st_ino, before.st_ino) << "not a new file";
+    if (!root)
+        std::cout << "[   NOTE   ] owner and group of another user's file not tried: not root\n";
+}
+
+const KeptMode KeptModes[] = {
+    {"EveryoneMayWrite", 0666, 0666},
+    {"OwnerOnly", 0600, 0600},
+    {"SetUserId", 04755, 0755},
+    {"SetGroupId", 02750, 0750},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeptModeTest, testing::ValuesIn(KeptModes), test::CaseName());
+
+TEST_F(SaveGameFileTest, AHardLinkKeepsTheOldFile)
+{
+    test::WriteFile(dir / "out.fxe", "old");
+    ASSERT_EQ(::link((dir / "out.fxe").c_str(), (dir / "other.fxe").c_str()), 0);
+    SaveGameFile(image, dir / "out.fxe", {});
+    EXPECT_EQ(test::ReadFile(dir / "out.fxe"), test::TemplateBytes());
+    EXPECT_EQ(test::ReadFile(dir / "other.fxe"), test::BytesOf("old"));
+}
+
 TEST_F(SaveGameFileTest, NewFileGetsTheUsualMode)
 {
     const mode_t mask = ::umask(022);
@@ -135,13 +191,60 @@ TEST_F(SaveGameFileTest, FollowsASymbolicLink)
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_EQ(test::ReadFile(dir / "real/game.fxe"), test::TemplateBytes());
 }
-#endif
 
-TEST_F(SaveGameFileTest, OutputMayBeASelectedLevelFile)
+struct ReplacedLevel {
+    const char *name;
+    // The output, "@" for the folder, as it names level-4.txt.
+    std::string output;
+    OutputKind kind;
+    const char *text;
+};
+
+class OutputIsALevelFileTest : public SaveGameFileTest, public testing::WithParamInterface<ReplacedLevel> {};
+
+TEST_P(OutputIsALevelFileTest, IsRefusedBeforeAnythingIsReadOrWritten)
 {
     const std::string level = Level(4);
-    SaveGameFile(image, level, Slots({{4, level}}));
-    EXPECT_EQ(test::ReadFile(level), WithLevel(test::TemplateBytes(), 4, test::SampleGrid(4)));
+    ASSERT_EQ(::symlink("level-4.txt", (dir / "link.txt").c_str()), 0);
+    ASSERT_EQ(::link(level.c_str(), (dir / "hard.txt").c_str()), 0);
+    const ReplacedLevel &c = GetParam();
+    const Output output{c.kind, dir.Resolve(c.output)};
+    const auto error = test::Thrown<FileError>([&] {
+        SaveOutputs(image, Slots({{2, Level(2)}, {4, level}}), {&output, 1});
+    });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->cause(), platform::io_code::AccessDenied);
+    EXPECT_EQ(error->path(), output.path);
+    EXPECT_EQ(error->role(), c.kind == OutputKind::GameFile ? FileRole::GameFile : FileRole::Patch);
+    EXPECT_EQ(error->replaced(), (ReplacedInput{FileRole::LevelFile, 4}));
+    const FailureReport report = DescribeFailure(*error);
+    EXPECT_EQ(report.text, c.text);
+    EXPECT_EQ(ErrorBoxDetail(report), (c.kind == OutputKind::GameFile ? "Game file:\n" : "Patch:\n") + output.path);
+
+    EXPECT_EQ(test::ReadFile(level), test::BytesOf(test::LevelTextFor(test::SampleGrid(4))));
+    EXPECT_EQ(image.Level(2), GameImage().Level(2)) << "a level was read";
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"hard.txt", "level-2.txt", "level-4.txt", "link.txt"}));
+}
+
+const ReplacedLevel ReplacedLevels[] = {
+    {"SamePath", "@level-4.txt", OutputKind::GameFile, "The game file would replace the level file for level 04."},
+    {"AnotherPathOfIt", "@./level-4.txt", OutputKind::GameFile,
+     "The game file would replace the level file for level 04."},
+    {"ALinkToIt", "@link.txt", OutputKind::GameFile, "The game file would replace the level file for level 04."},
+    {"AHardLinkToIt", "@hard.txt", OutputKind::GameFile, "The game file would replace the level file for level 04."},
+    {"Patch", "@level-4.txt", OutputKind::BpsPatch, "The patch would replace the level file for level 04."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputIsALevelFileTest, testing::ValuesIn(ReplacedLevels), test::CaseName());
+#endif
+
+TEST_F(SaveGameFileTest, AMissingLevelFileNamedAsTheOutputIsRefusedToo)
+{
+    // Both names stand for the one file that the save would make.
+    const auto error = FailedSave(dir / "new.fxe", Slots({{1, dir / "./new.fxe"}}));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->replaced(), (ReplacedInput{FileRole::LevelFile, 1}));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{});
 }
 
 #ifndef _WIN32
@@ -284,6 +387,46 @@ const RefusedOutput RefusedOutputs[] = {
 INSTANTIATE_TEST_SUITE_P(Outputs, RefusedOutputTest, testing::ValuesIn(RefusedOutputs), test::CaseName());
 
 #ifndef _WIN32
+struct FailingOutput {
+    const char *name;
+    // The game file's path and the patch's; "@" for the folder, which holds
+    // an old game.fxe and game.bps.
+    std::string game;
+    std::string patch;
+    FileRole role;
+    platform::Cause cause;
+};
+
+class FailingOutputTest : public SaveGameFileTest, public testing::WithParamInterface<FailingOutput> {};
+
+TEST_P(FailingOutputTest, IsToldInItsRoleAndNoOutputIsReplaced)
+{
+    const FailingOutput &c = GetParam();
+    test::WriteFile(dir / "game.fxe", "old game");
+    test::WriteFile(dir / "game.bps", "old patch");
+    const Output outputs[] = {{OutputKind::GameFile, dir.Resolve(c.game)},
+                              {OutputKind::BpsPatch, dir.Resolve(c.patch)}};
+    const auto error = test::Thrown<FileError>([&] { SaveOutputs(image, Slots({{1, Level(1)}}), outputs); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->cause(), c.cause);
+    EXPECT_EQ(error->role(), c.role);
+    EXPECT_EQ(DescribeFailure(*error).file, c.role == FileRole::Patch ? "Patch" : "Game file");
+    EXPECT_EQ(test::ReadFile(dir / "game.fxe"), test::BytesOf("old game"));
+    EXPECT_EQ(test::ReadFile(dir / "game.bps"), test::BytesOf("old patch"));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"game.bps", "game.fxe", "level-1.txt"}));
+}
+
+// A device that is full fails the write, after the other output is
+// written: only outputs put in place together keep it from being replaced.
+const FailingOutput FailingOutputs[] = {
+    {"PatchWriteFails", "@game.fxe", "/dev/full", FileRole::Patch, platform::io_code::DiskFull},
+    {"GameFileWriteFails", "/dev/full", "@game.bps", FileRole::GameFile, platform::io_code::DiskFull},
+    {"PatchFolderMissing", "@game.fxe", "@none/game.bps", FileRole::Patch, platform::io_code::PathNotFound},
+    {"GameFileFolderMissing", "@none/game.fxe", "@game.bps", FileRole::GameFile, platform::io_code::PathNotFound},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FailingOutputTest, testing::ValuesIn(FailingOutputs), test::CaseName());
+
 TEST_F(SaveGameFileTest, DiskFullOnADevice)
 {
     const auto error = FailedSave("/dev/full", {});

@@ -18,10 +18,13 @@
 #else
 #include "tests/support/posix_support.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -35,9 +38,10 @@ namespace {
 using test::PrintTo; // NOLINT(misc-unused-using-decls)
 
 namespace fs = std::filesystem;
-namespace fault = platform::fault_injection;
+using test::Hooked;
 
 constexpr const char *OldContent = "the user's old game file";
+constexpr const char *OldPatch = "the user's old patch";
 
 // What the system keeps of a file beside its bytes that a save hands on:
 // on Windows its attributes, elsewhere its permission bits.
@@ -46,7 +50,7 @@ using Marks = unsigned long;
 #ifdef _WIN32
 // A failure that no call has a meaning of its own for.
 constexpr int InjectedError = ERROR_GEN_FAILURE;
-constexpr std::string_view ReadCall = "ReadFile";
+constexpr std::string_view WriteCall = "WriteFile";
 constexpr Marks OrdinaryMarks = FILE_ATTRIBUTE_ARCHIVE;
 // Wine keeps no more of what a user sets than these, and marks every file
 // as due for a backup.
@@ -69,9 +73,16 @@ bool Fits(Marks marks, Marks old)
 {
     return marks == (old | FILE_ATTRIBUTE_ARCHIVE);
 }
+
+// The calls that put a new file in place: over the old one, or in a new
+// file's place.
+bool IsPlacing(std::string_view call)
+{
+    return call == "ReplaceFileW" || call == "MoveFileExW";
+}
 #else
 constexpr int InjectedError = EIO;
-constexpr std::string_view ReadCall = "read";
+constexpr std::string_view WriteCall = "write";
 constexpr Marks OrdinaryMarks = 0644;
 constexpr Marks OldMarks = 0600;
 
@@ -88,10 +99,18 @@ void Mark(const std::string &path, Marks marks)
     ::chmod(path.c_str(), static_cast<mode_t>(marks));
 }
 
-// What a new file in place of the old one may have: no wider permissions.
+// What a new file in place of the old one must have: the old one's
+// permission bits, under any umask.
 bool Fits(Marks marks, Marks old)
 {
-    return (marks & ~old) == 0;
+    return marks == old;
+}
+
+// The calls that put a new file in place: a rename over the old one, or a
+// new file's first name.
+bool IsPlacing(std::string_view call)
+{
+    return call == "rename" || call == "linkat in place";
 }
 
 bool IsLink(const std::string &path)
@@ -101,15 +120,7 @@ bool IsLink(const std::string &path)
 }
 #endif
 
-// The hook for the length of a test.
-struct Hooked {
-    explicit Hooked(fault::Hook hook) { fault::SetHook(std::move(hook)); }
-    ~Hooked() { fault::SetHook({}); }
-    Hooked(const Hooked &) = delete;
-    Hooked &operator=(const Hooked &) = delete;
-};
-
-enum class Output { ExistingFile, LinkToExistingFile, NewFile };
+enum class Output { ExistingFile, LinkToExistingFile, NewFile, GameFileAndPatch };
 
 struct OutputCase {
     const char *name;
@@ -132,6 +143,10 @@ struct Scene {
         if (kind == Output::LinkToExistingFile)
             ::symlink("game.fxe", link.c_str());
 #endif
+        if (kind == Output::GameFileAndPatch) {
+            test::WriteFile(patch, OldPatch);
+            Mark(patch, of.oldMarks);
+        }
     }
 
     std::string OutputPath() const
@@ -141,7 +156,12 @@ struct Scene {
 
     void Save()
     {
-        SaveGameFile(image, OutputPath(), slots);
+        if (kind != Output::GameFileAndPatch) {
+            SaveGameFile(image, OutputPath(), slots);
+            return;
+        }
+        const tolvane::Output outputs[] = {{OutputKind::GameFile, file}, {OutputKind::BpsPatch, patch}};
+        SaveOutputs(image, slots, outputs);
     }
 
     std::vector<std::string> Leftovers() const
@@ -157,6 +177,7 @@ struct Scene {
     test::TempDir dir;
     std::string file = dir / "game.fxe";
     std::string link = dir / "link.fxe";
+    std::string patch = dir / "game.bps";
     std::string level = dir / "level.txt";
     LevelSlots slots;
     GameImage image;
@@ -166,16 +187,19 @@ class EveryCallFailsInTurnTest : public testing::TestWithParam<OutputCase> {};
 
 TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndFits)
 {
+    const OutputCase &c = GetParam();
 #ifndef _WIN32
+    // A umask that would narrow the old modes, were they not kept.
     const mode_t mask = ::umask(022);
 #endif
     GameImage placed;
     placed.PlaceLevel(3, test::SampleGrid(4));
     const test::Bytes saved = test::BytesOf(placed);
-    const Marks old = GetParam().output == Output::NewFile ? OrdinaryMarks : GetParam().oldMarks;
+    const Marks old = c.output == Output::NewFile ? OrdinaryMarks : c.oldMarks;
     std::vector<std::string> calls;
+    test::Bytes savedPatch;
     {
-        Scene scene(GetParam());
+        Scene scene(c);
         const Hooked recording([&](std::string_view call) {
             calls.emplace_back(call);
             return 0;
@@ -183,12 +207,22 @@ TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndFits)
         scene.Save();
         EXPECT_EQ(test::ReadFile(scene.file), saved);
         EXPECT_TRUE(Fits(MarksOf(scene.file), old)) << std::oct << MarksOf(scene.file);
+        if (c.output == Output::GameFileAndPatch)
+            savedPatch = test::ReadFile(scene.patch);
     }
     ASSERT_GT(calls.size(), 10u);
+    // Until the first output is put in place, every old file stays; and no
+    // output is put in place before all of them are written.
+    const auto firstPlaced =
+        static_cast<std::size_t>(std::find_if(calls.begin(), calls.end(), IsPlacing) - calls.begin());
+    const auto lastWrite =
+        calls.size() - 1 -
+        static_cast<std::size_t>(std::find(calls.rbegin(), calls.rend(), WriteCall) - calls.rbegin());
+    EXPECT_LT(lastWrite, firstPlaced) << "an output was put in place before every output was written";
 
     for (std::size_t failing = 0; failing < calls.size(); ++failing) {
         SCOPED_TRACE("the call failed: " + calls[failing] + " (" + std::to_string(failing) + ")");
-        Scene scene(GetParam());
+        Scene scene(c);
         std::size_t made = 0;
         std::optional<FileError> error;
         {
@@ -201,23 +235,51 @@ TEST_P(EveryCallFailsInTurnTest, OldFileStaysOrNewFileIsCompleteAndFits)
         }
         EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
 #ifndef _WIN32
-        if (GetParam().output == Output::LinkToExistingFile) {
+        if (c.output == Output::LinkToExistingFile) {
             EXPECT_TRUE(IsLink(scene.link)) << "the link was replaced";
         }
 #endif
-        const bool placedNewFile = !error || error->cause() == platform::io_code::NotYetOnDisk;
         if (error && error->cause() == platform::io_code::NotYetOnDisk) {
             EXPECT_EQ(DescribeFailure(*error).text, "The new file is in place, but it may not be on disk yet.");
         }
-        if (placedNewFile) {
-            EXPECT_EQ(test::ReadFile(scene.file), saved);
-            EXPECT_TRUE(Fits(MarksOf(scene.file), old)) << std::oct << MarksOf(scene.file);
-        } else if (GetParam().output == Output::NewFile) {
+        // A file whose permission bits could not be set is no wider than it
+        // should be.
+        const auto expectFits = [&](const std::string &path, Marks marks) {
+            if (calls[failing] == "fchmod")
+                EXPECT_EQ(MarksOf(path) & ~marks, 0u) << std::oct << MarksOf(path);
+            else
+                EXPECT_TRUE(Fits(MarksOf(path), marks)) << std::oct << MarksOf(path);
+        };
+        const bool gameFileNew = fs::exists(test::PathOf(scene.file)) && test::ReadFile(scene.file) == saved;
+        if (gameFileNew) {
+            expectFits(scene.file, old);
+        } else if (c.output == Output::NewFile) {
             EXPECT_FALSE(fs::exists(test::PathOf(scene.file)));
         } else {
             ASSERT_TRUE(fs::exists(test::PathOf(scene.file))) << "the old file is gone";
             EXPECT_EQ(test::ReadFile(scene.file), test::BytesOf(OldContent));
             EXPECT_EQ(MarksOf(scene.file), old);
+        }
+        if (!error || error->cause() == platform::io_code::NotYetOnDisk) {
+            EXPECT_TRUE(gameFileNew) << "the save succeeded, but the game file is not the new one";
+        }
+        if (failing < firstPlaced && error) {
+            EXPECT_FALSE(gameFileNew) << "a failed save put the new file in place";
+        }
+        if (c.output != Output::GameFileAndPatch)
+            continue;
+        ASSERT_TRUE(fs::exists(test::PathOf(scene.patch))) << "the old patch is gone";
+        const bool patchNew = test::ReadFile(scene.patch) == savedPatch;
+        if (patchNew) {
+            expectFits(scene.patch, old);
+            // Committed in order: never a new patch beside the old game file.
+            EXPECT_TRUE(gameFileNew);
+        } else {
+            EXPECT_EQ(test::ReadFile(scene.patch), test::BytesOf(OldPatch));
+            EXPECT_EQ(MarksOf(scene.patch), old);
+        }
+        if (!error) {
+            EXPECT_TRUE(patchNew) << "the save succeeded, but the patch is not the new one";
         }
     }
 #ifndef _WIN32
@@ -231,8 +293,12 @@ const OutputCase OutputCases[] = {
 #ifdef _WIN32
     // An old file as most are: the new one must not come out hidden.
     {"OrdinaryExistingFile", Output::ExistingFile, OrdinaryMarks},
+    {"GameFileAndPatch", Output::GameFileAndPatch},
 #else
+    // A mode that the umask would narrow.
+    {"ExistingFileEveryoneMayWrite", Output::ExistingFile, 0666},
     {"LinkToExistingFile", Output::LinkToExistingFile},
+    {"GameFileAndPatch", Output::GameFileAndPatch, 0666},
 #endif
 };
 
@@ -246,7 +312,7 @@ TEST(InjectedFaultTest, NothingIsMadeBesideTheOutputWhileLevelsAreRead)
 #endif
     int reads = 0;
     const Hooked looking([&](std::string_view call) {
-        if (call != ReadCall)
+        if (call != test::ReadCall)
             return 0;
         ++reads;
         EXPECT_EQ(scene.dir.Names(), (std::vector<std::string>{"game.fxe", "level.txt"}));
@@ -265,6 +331,54 @@ TEST(InjectedFaultTest, NothingIsMadeBesideTheOutputWhileLevelsAreRead)
 }
 
 #ifndef _WIN32
+TEST(InjectedFaultTest, ANewOutputHasNoNameButItsOwn)
+{
+    Scene scene({"NewFile", Output::NewFile});
+    std::vector<std::string> calls;
+    const Hooked looking([&](std::string_view call) {
+        calls.emplace_back(call);
+        EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{}) << "before " << call;
+        return 0;
+    });
+    scene.Save();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "linkat in place"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "rename"), 0);
+}
+
+TEST(InjectedFaultTest, ASignalWhileTheNewFileIsNamedWaitsUntilItIsInPlace)
+{
+    // The signal comes at the last step before the new file is in place:
+    // just before the rename over an old file, and just before a new file
+    // gets its name.
+    for (const OutputCase &c :
+         {OutputCase{"ExistingFile", Output::ExistingFile}, OutputCase{"NewFile", Output::NewFile}}) {
+        SCOPED_TRACE(c.name);
+        Scene scene(c);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const Hooked ending([](std::string_view call) {
+                if (IsPlacing(call))
+                    ::raise(SIGTERM);
+                return 0;
+            });
+            try {
+                scene.Save();
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "the child ended with " << status;
+        GameImage placed;
+        placed.PlaceLevel(3, test::SampleGrid(4));
+        EXPECT_EQ(test::ReadFile(scene.file), test::BytesOf(placed));
+        EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
+    }
+}
+
 // Linux's errno values 100, 101 and 102 are numbers that the program's own
 // texts have too (read beyond end of file, disk full, the new file not yet
 // on disk); from the system they are its own failures, with its words.

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tolvane {
@@ -90,6 +93,11 @@ public:
     }
     void NulByte(TextPosition position) override { events.emplace_back("NUL at " + Where(position)); }
     void ByteOrderMark() override { events.emplace_back("byte order mark"); }
+    void AfterGridEnds(const AfterGrid &after) override
+    {
+        events.emplace_back("after the grid: " + std::to_string(after.values) + " values from " + Where(after.first) +
+                            (after.stopped ? ", stopped" : ""));
+    }
 
     std::vector<std::string> events;
 
@@ -110,14 +118,14 @@ TEST(LevelObserverTest, IsToldTheSameWhicheverWayTheBytesAreSplit)
     ASSERT_EQ(parser.Feed(bytes), bytes.size());
     parser.Finish();
     ASSERT_TRUE(parser.complete());
-    ASSERT_EQ(whole.events.size(), 2 + LevelGridSize + 2);
+    ASSERT_EQ(whole.events.size(), 2 + LevelGridSize + 1);
     EXPECT_EQ(whole.events[0], "byte order mark");
     EXPECT_EQ(whole.events[1], "NUL at 2:5");
     EXPECT_EQ(whole.events[2], "value 0 at 3:1: 123/3");
     EXPECT_EQ(whole.events[3], "value 1 at 3:4: 456/3 continues");
     EXPECT_EQ(whole.events[4], "value 2 at 3:7: 7/1 continues");
     EXPECT_EQ(whole.events[5], "value 3 at 3:9: 300/3");
-    EXPECT_EQ(whole.events.back(), "value 281 at 6:3: 6/1");
+    EXPECT_EQ(whole.events.back(), "after the grid: 2 values from 6:1");
 
     for (std::size_t split = 0; split <= bytes.size(); ++split) {
         Recorder pieces;
@@ -127,6 +135,115 @@ TEST(LevelObserverTest, IsToldTheSameWhicheverWayTheBytesAreSplit)
         pieceParser.Finish();
         ASSERT_EQ(pieces.events, whole.events) << "split at " << split;
         ASSERT_EQ(pieceParser.grid(), parser.grid()) << "split at " << split;
+    }
+}
+
+// Where byte at of text is, counted as a check counts.
+TextPosition PositionOf(const std::string &text, std::size_t at)
+{
+    TextPosition position;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++position.line;
+            position.column = 1;
+        } else {
+            ++position.column;
+        }
+    }
+    return position;
+}
+
+TEST(CheckLevelTextTest, ValuesAfterTheGridAreCountedAndPlacedInAnyText)
+{
+    // Texts after a grid of ones: runs of digits of every length, short ones
+    // most, between separators, line ends and now and then a NUL; each told
+    // apart run by run, a run of n digits being (n + 2) / 3 values.
+    std::mt19937 random(20240611);
+    const std::string grid = "{" + Ones(Cells);
+    for (int round = 0; round < 400; ++round) {
+        std::string tail;
+        const int parts = static_cast<int>(random() % 120);
+        for (int i = 0; i < parts; ++i) {
+            tail += std::string(" ,\n\r\nx")[random() % 6];
+            if (random() % 50 == 0)
+                tail += '\0';
+            const std::size_t run = random() % 4 == 0 ? random() % 150 : random() % 4;
+            for (std::size_t d = 0; d < run; ++d)
+                tail += static_cast<char>('0' + random() % 10);
+        }
+        std::string text = grid;
+        text += " ";
+        text += tail;
+        SCOPED_TRACE("round " + std::to_string(round));
+
+        std::size_t values = 0;
+        std::size_t first = 0;
+        for (std::size_t at = grid.size(); at < text.size();) {
+            const std::size_t end = std::min(text.find_first_not_of("0123456789", at), text.size());
+            if (end > at && values == 0)
+                first = at;
+            values += (end - at + 2) / 3;
+            at = std::max(end, at + 1);
+        }
+        std::vector<LevelWarning> expected;
+        if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+            expected.push_back({PositionOf(text, nul).line, PositionOf(text, nul).column, NulByteWarning()});
+        if (values > 0)
+            expected.push_back(
+                {PositionOf(text, first).line, PositionOf(text, first).column, ValuesAfterGridWarning(values)});
+        std::stable_sort(expected.begin(), expected.end(), [](const LevelWarning &a, const LevelWarning &b) {
+            return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+        });
+        ASSERT_EQ(CheckLevelText(test::Span(text)).warnings, expected);
+
+        // The same, in three pieces of any length.
+        const auto bytes = test::Span(text);
+        std::size_t cuts[] = {random() % (bytes.size() + 1), random() % (bytes.size() + 1)};
+        std::sort(std::begin(cuts), std::end(cuts));
+        Recorder whole;
+        LevelParser wholeParser(&whole);
+        wholeParser.Feed(bytes);
+        wholeParser.Finish();
+        Recorder pieces;
+        LevelParser piecesParser(&pieces);
+        piecesParser.Feed(bytes.first(cuts[0]));
+        piecesParser.Feed(bytes.subspan(cuts[0], cuts[1] - cuts[0]));
+        piecesParser.Feed(bytes.subspan(cuts[1]));
+        piecesParser.Finish();
+        ASSERT_EQ(pieces.events, whole.events) << "cut at " << cuts[0] << " and " << cuts[1];
+    }
+}
+
+TEST(CheckLevelFileTest, LooksNoFurtherAfterTheGridThanAsked)
+{
+    test::TempDir dir;
+    const std::string grid = "{" + Ones(Cells) + "\n";
+    // 100 values after the grid in 300 bytes, then a NUL.
+    std::string after;
+    for (int i = 0; i < 100; ++i)
+        after += "12 ";
+    test::WriteFile(dir / "level.txt", grid + after + std::string(1, '\0') + "5 6 7");
+    struct Limit {
+        std::uint64_t bytes;
+        std::size_t values;
+        bool stopped;
+        bool nul;
+    };
+    const Limit limits[] = {
+        {30, 10, true, false},
+        {after.size(), 100, true, false},
+        {after.size() + 6, 103, false, true},
+        {WholeText, 103, false, true},
+    };
+    for (const Limit &limit : limits) {
+        SCOPED_TRACE("limit " + std::to_string(limit.bytes));
+        const LevelCheck check = CheckLevelFile(dir / "level.txt", std::nullopt, limit.bytes);
+        EXPECT_EQ(check.stoppedAfterGrid, limit.stopped);
+        ASSERT_TRUE(check.grid);
+        std::vector<LevelWarning> expected{{2, 1, ValuesAfterGridWarning(limit.values)}};
+        if (limit.nul)
+            expected.push_back({2, static_cast<int>(after.size()) + 1, NulByteWarning()});
+        EXPECT_EQ(check.warnings, expected);
     }
 }
 

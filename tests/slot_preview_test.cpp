@@ -1,5 +1,6 @@
 #include "ui/slot_preview.h"
 
+#include "game/level_check.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -98,11 +99,11 @@ TEST(SlotPreviewTest, ATickedFileIsReadAsASaveReadsItAndChecked)
     // The check would warn of what the failure says already.
     const std::string noBrace = dir / "no-brace.txt";
     test::WriteFile(noBrace, Values(280, "1"));
-    const std::string whatItMayBe =
+    const std::string whatALevelFileIs =
         "A level file is a level text, whose values follow a \"{\", or a .csv file of 14 lines of 20 codes.";
     EXPECT_EQ(PreviewSlot(image, 2, {true, noBrace}).notes,
               (Notes{"Read beyond end of file.", "Level file for level 02:", noBrace,
-                     "The file holds no \"{\", which must stand before the values of the level.", whatItMayBe}));
+                     "The file holds no \"{\", which must stand before the values of the level.", whatALevelFileIs}));
 
     // Nothing was written beside the files read.
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"good.txt", "no-brace.txt", "odd.txt", "short.txt"}));
@@ -118,6 +119,35 @@ TEST(SlotPreviewTest, AFewWarningsAreShownAndTheRestCounted)
     EXPECT_EQ(preview.notes[0], "Line 2, column 1: 999 is above 255 and is read as 231.");
     EXPECT_EQ(preview.notes[4], "Line 2, column 21: 999 is above 255 and is read as 231.");
     EXPECT_EQ(preview.notes[5], "And 275 more warnings.");
+}
+
+TEST(SlotPreviewTest, LooksAtTheFirstMegabyteAfterTheGridAndSaysSo)
+{
+    test::TempDir dir;
+    // The blank after the last value ends it; what follows is after the grid.
+    // Appended to, since GCC 12 warns wrongly of an overlap in "{" + a
+    // temporary string.
+    const std::string grid = std::string("{").append(test::Ones(static_cast<int>(LevelGridSize))).append(" ");
+    const std::string megabyte(std::size_t{1} << 20, ' ');
+    const std::pair<const char *, std::string> files[] = {
+        {"within.txt", grid + megabyte.substr(0, megabyte.size() - 2) + "7 "},
+        {"beyond.txt", grid + megabyte + "7"},
+    };
+    for (const auto &[name, text] : files)
+        test::WriteFile(dir / name, text);
+
+    // A value in the last bytes of the first megabyte is found.
+    const SlotPreview within = PreviewSlot(GameImage(), 3, {true, dir / "within.txt"});
+    ASSERT_TRUE(within.grid);
+    ASSERT_EQ(within.notes.size(), 1U);
+    EXPECT_TRUE(within.notes[0].ends_with(": 1 value after the 280th is not read.")) << within.notes[0];
+
+    // One after it is not looked for, and the tooltip says where it stopped.
+    const SlotPreview beyond = PreviewSlot(GameImage(), 3, {true, dir / "beyond.txt"});
+    ASSERT_TRUE(beyond.grid);
+    EXPECT_EQ(beyond.notes, Notes{"Warnings are checked in the first 1 MB after the level."});
+    // The command's check looks at all of it.
+    EXPECT_EQ(CheckLevelFile(dir / "beyond.txt").warnings.size(), 1U);
 }
 
 } // namespace

@@ -9,6 +9,9 @@ namespace {
 
 // A tooltip reads a handful of warnings; a file can hold hundreds.
 constexpr std::size_t WarningsShown = 5;
+// A pointer at rest waits for the tooltip: only the start of what follows
+// the grid, which a save never reads, is looked at for warnings.
+constexpr std::uint64_t CheckedAfterGrid = std::uint64_t{1} << 20;
 
 void AddFailure(std::vector<std::string> &notes, const FileError &error)
 {
@@ -38,7 +41,7 @@ SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot, co
 {
     SlotPreview preview{SlotPreviewTitle(k), {}, std::nullopt, {}};
     if (slot.selected && !slot.path.empty()) {
-        LevelCheck check = CheckLevelFile(slot.path, k);
+        LevelCheck check = CheckLevelFile(slot.path, k, CheckedAfterGrid);
         preview.source = slot.path;
         preview.grid = check.grid;
         if (check.error) {
@@ -51,6 +54,8 @@ SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot, co
         }
         const std::vector<std::string> warnings = WarningNotes(check.warnings);
         preview.notes.insert(preview.notes.end(), warnings.begin(), warnings.end());
+        if (check.stoppedAfterGrid)
+            preview.notes.push_back(CheckedAfterGridNote(CheckedAfterGrid));
         return preview;
     }
     preview.source = EntrySource(image.Placed(k), base);

@@ -29,11 +29,12 @@ struct SlotPreview {
 };
 
 // The preview of slot k as it stands. A ticked slot that names a file has
-// it read as a save reads it, now and for reading only, and checked; nothing
-// is kept or written. Otherwise the level now in entry k of image is shown,
-// as one placed by an earlier save or as the level of image's base, which
-// base names, with, for a ticked slot, what a save would say of its empty
-// path.
+// it read as a save reads it, now and for reading only, and checked, in its
+// first megabyte after the grid only, with a note that says so when there
+// is more; nothing is kept or written. Otherwise the level now in entry k of
+// image is shown, as one placed by an earlier save or as the level of
+// image's base, which base names, with, for a ticked slot, what a save would
+// say of its empty path.
 SlotPreview PreviewSlot(const GameImage &image, int k, const LevelSlot &slot, const GameBaseNames &base = {});
 
 // A level check's warnings as a preview shows them, a sentence each: the

@@ -1,9 +1,10 @@
 #pragma once
 
 // The editor's window as every front end builds it: its place and font, its
-// controls with their names, places, captions, tab order and accessible
-// names, and the settings of its file dialogs. No toolkit here: each front
-// end turns this into controls of its own, in a loop over the slots.
+// controls with their names, places, captions and accessible names, and the
+// settings of its file dialogs. No toolkit here: each front end turns this
+// into controls of its own, in a loop over the slots, and tabs down each
+// kind of SlotControls in turn, then to Save as.
 
 #include "game/format.h"
 #include "game/palette.h"
@@ -62,13 +63,6 @@ constexpr Place SlotPlace(SlotControl control, int k)
     return {first.left, first.top + SlotPitch * (k - 1), first.width, first.height};
 }
 
-// Down the check boxes, then the path boxes, then the Open buttons, then
-// Save as, counted from 0.
-constexpr int TabOrder(SlotControl control, int k)
-{
-    return static_cast<int>(control) * LevelCount + k - 1;
-}
-
 // The check box's caption is the slot's, "01" to "10"; the path box has none.
 std::string SlotCaptionOf(SlotControl control, int k);
 // "CheckBox3", "Edit3", "Button3".
@@ -83,7 +77,6 @@ inline constexpr char SaveAsName[] = "Button11";
 inline constexpr char SaveAsCaption[] = "Save as";
 inline constexpr char SaveAsDescription[] = "Write the game file with the ticked levels placed";
 inline constexpr Place SaveAsPlace{88, 280, 89, 25};
-inline constexpr int SaveAsTabOrder = 3 * LevelCount;
 
 // The file dialogs' filters: pairs of a description and a pattern, all
 // separated by "|".
@@ -142,6 +135,22 @@ std::vector<FileType> FileTypes(std::string_view filter);
 // item's accelerator, EditLevelAccelerator.
 std::string EditLevelItem(int k);
 inline constexpr char EditLevelAccelerator = 'E';
+
+// A path box's own items, below EditLevelItem and a line, where a toolkit's
+// edit box takes no item of ours into its menu and the front end makes the
+// whole menu: the edit box's usual items, named as the system names them.
+enum class PathBoxItem { Undo, Cut, Copy, Paste, Delete, SelectAll };
+struct PathBoxMenuItem {
+    const char *caption;
+    PathBoxItem item;
+    // A line above it.
+    bool apart;
+};
+inline constexpr PathBoxMenuItem PathBoxMenu[] = {
+    {"&Undo", PathBoxItem::Undo, true},      {"Cu&t", PathBoxItem::Cut, true},
+    {"&Copy", PathBoxItem::Copy, false},     {"&Paste", PathBoxItem::Paste, false},
+    {"&Delete", PathBoxItem::Delete, false}, {"Select &All", PathBoxItem::SelectAll, true},
+};
 
 // "Level 03 — castle.txt — Tolvane Editor" for a level to be saved at a
 // path ending in castle.txt, "Level 03 — Tolvane Editor" for an untitled

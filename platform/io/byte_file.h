@@ -16,10 +16,48 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 namespace platform {
+
+// Which file a name stands for, so that two names of one file can be told
+// from two files: the file system's own numbers for the file. A name that
+// nothing has yet stands for the file that a save would make there: its
+// folder's numbers and its last part.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    // The last part of a name that nothing has yet; on Windows, where that
+    // is compared without regard to case, its full path in upper case.
+    std::string name;
+
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// The identity of the file at path, its symbolic links followed as SaveFile
+// follows them; nothing when it cannot be told, as when a folder on the way
+// is missing. Throws nothing.
+std::optional<FileIdentity> IdentifyFile(const std::string &path);
+
+// The identity of the file that standard input, or standard output, is;
+// nothing when the system cannot tell one. Throws nothing.
+enum class StandardStream { Input, Output };
+std::optional<FileIdentity> IdentifyStandardStream(StandardStream stream);
+
+// Whether path names a terminal (a console on Windows), by whatever name:
+// /dev/tty, or /dev/stdout when standard output is one. Throws nothing.
+bool NamesTerminal(const std::string &path);
+
+// What tells a file that changed from one that did not: its size and when
+// it last changed, as the system keeps them.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t changed = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
 
 // An existing regular file opened for reading only.
 class InputFile {
@@ -36,6 +74,9 @@ public:
     // Reads up to into.size() bytes in order; returns 0 only at the end of
     // the file. Throws InOutError when the read fails.
     std::size_t Read(std::span<std::uint8_t> into);
+
+    // The file's size and last change now. Throws InOutError.
+    FileStamp Stamp() const;
 
 private:
     std::string path_;
@@ -55,10 +96,15 @@ private:
 // link stays; but in a sticky folder that anyone may write, such as /tmp,
 // only a link of the user's own or of the folder's owner is followed, as the
 // system itself would. The new file is never readable by more people than
-// the old one was, and gets its permission bits where the file system
-// allows; on Windows it gets the old file's hidden, system and not-indexed
-// attributes, or a new file's ordinary ones, and the archive bit. A device,
-// or a pipe that has a reader, is written in place.
+// the old one was, and gets its permission bits (but set-user-ID and
+// set-group-ID), owner and group where the file system allows; it is a new
+// file, so other hard links keep the old one. On Windows it gets the old
+// file's hidden, system and not-indexed attributes, or a new file's
+// ordinary ones, and the archive bit. A device, or a pipe that has a
+// reader, is written in place, and so is a name of one of the process's own
+// descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N): written through
+// that descriptor, after what was written there before, as standard output
+// is.
 class SaveFile {
 public:
     // Looks at the output and refuses it before anything is made or
@@ -93,9 +139,12 @@ private:
     std::intptr_t handle_;
     bool inPlace_ = false;
     bool unnamed_ = false;
-    // The old file's permission bits, when there is one; on Windows its
-    // attributes are taken at Commit() instead.
+    // The old file's permission bits but set-user-ID and set-group-ID, its
+    // owner and its group, when there is one; on Windows its attributes are
+    // taken at Commit() instead.
     int oldMode_ = -1;
+    std::int64_t oldOwner_ = -1;
+    std::int64_t oldGroup_ = -1;
 };
 
 // The path of a file called name in the folder that holds the file at path,

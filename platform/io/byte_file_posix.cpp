@@ -3,8 +3,12 @@
 #include "platform/io/system_calls.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -16,7 +20,9 @@ constexpr int NoHandle = -1;
 constexpr int MaxLinkDepth = 40;
 constexpr int TemporaryNameAttempts = 100;
 constexpr mode_t NewFileMode = 0666; // narrowed by the umask, as for any new file
-constexpr mode_t PermissionBits = 07777;
+// What a new file takes of the old one's mode: not the set-user-ID and
+// set-group-ID bits, which would make a program of whatever is saved there.
+constexpr mode_t KeptBits = 07777 & ~(S_ISUID | S_ISGID);
 constexpr mode_t AccessBits = 0777;
 
 // The system calls, each through the tests' fault seam.
@@ -81,6 +87,26 @@ void RefuseNul(const std::string &path)
     ThrowErrno(error, path);
 }
 
+std::string LastPartOf(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The target of the symbolic link at path, relative to the folder of the
+// link; nothing when path is no link.
+std::optional<std::string> LinkTarget(const std::string &path, std::size_t size)
+{
+    std::string target(size + 1, '\0');
+    const ssize_t length = Refused("readlink") ? -1 : ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0)
+        return std::nullopt;
+    target.resize(static_cast<std::size_t>(length));
+    if (!target.starts_with('/'))
+        target.insert(0, ParentOf(path) + '/');
+    return target;
+}
+
 // Whether the system itself would follow the link at path, which link
 // describes: in a sticky folder that anyone may write, only a link that
 // belongs to the user or to the folder's owner, so that a link planted there
@@ -113,14 +139,10 @@ std::string FollowLinks(const std::string &path)
             ThrowErrno(ELOOP, path);
         if (!MayFollow(current, info, path))
             throw InOutError(io_code::AccessDenied, path);
-        std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
-        const ssize_t length = Refused("readlink") ? -1 : ::readlink(current.c_str(), target.data(), target.size());
-        if (length < 0)
+        auto target = LinkTarget(current, static_cast<std::size_t>(info.st_size));
+        if (!target)
             ThrowErrno(errno, path);
-        target.resize(static_cast<std::size_t>(length));
-        if (!target.starts_with('/'))
-            target.insert(0, ParentOf(current) + '/');
-        current = std::move(target);
+        current = *std::move(target);
     }
 }
 
@@ -164,6 +186,56 @@ std::string WithFreshName(const std::string &folder, const std::string &path, Ma
     ThrowErrno(EEXIST, path);
 }
 
+// The descriptor of this process that path names through the system's
+// folder of them, as /dev/stdout, /dev/fd/1 and /proc/self/fd/1 do. Such a
+// name stands for the open file itself: renaming over the file it leads to
+// would replace a file the shell has opened, and opening it anew would
+// write from its start.
+std::optional<int> OwnDescriptor(const std::string &path)
+{
+    const std::string own = "/proc/" + std::to_string(::getpid()) + "/fd";
+    std::string current = path;
+    for (int depth = 0; depth <= MaxLinkDepth; ++depth) {
+        const std::unique_ptr<char, decltype(&std::free)> folder(::realpath(ParentOf(current).c_str(), nullptr),
+                                                                 &std::free);
+        const std::string last = LastPartOf(current);
+        if (folder && folder.get() == own && !last.empty() &&
+            last.find_first_not_of("0123456789") == std::string::npos && last.size() < 10)
+            return std::stoi(last);
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return std::nullopt;
+        const auto target = LinkTarget(current, static_cast<std::size_t>(info.st_size));
+        if (!target)
+            return std::nullopt;
+        current = *target;
+    }
+    return std::nullopt;
+}
+
+FileIdentity IdentityOf(const struct stat &info, std::string name = {})
+{
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), std::move(name)};
+}
+
+// Every signal that can be held, held for as long as this lives and then
+// delivered.
+class HeldSignals {
+public:
+    HeldSignals()
+    {
+        sigset_t all;
+        ::sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, &before_);
+    }
+    ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    HeldSignals(const HeldSignals &) = delete;
+    HeldSignals &operator=(const HeldSignals &) = delete;
+
+private:
+    sigset_t before_{};
+};
+
 bool CanNameUnnamedFiles()
 {
 #ifdef O_TMPFILE
@@ -188,6 +260,52 @@ void SyncFolder(const std::string &folder, const std::string &path)
 }
 
 } // namespace
+
+std::optional<FileIdentity> IdentifyFile(const std::string &path)
+{
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return std::nullopt;
+    struct stat info {};
+    if (Stat(path, info) == 0)
+        return IdentityOf(info);
+    if (errno != ENOENT)
+        return std::nullopt;
+    try {
+        // A new name, or a link to one: the file that a save would make.
+        const std::string target = FollowLinks(path);
+        if (Stat(ParentOf(target), info) == 0 && S_ISDIR(info.st_mode))
+            return IdentityOf(info, LastPartOf(target));
+    } catch (const InOutError &) {
+    }
+    return std::nullopt;
+}
+
+std::optional<FileIdentity> IdentifyStandardStream(StandardStream stream)
+{
+    struct stat info {};
+    if (::fstat(stream == StandardStream::Input ? STDIN_FILENO : STDOUT_FILENO, &info) != 0)
+        return std::nullopt;
+    return IdentityOf(info);
+}
+
+bool NamesTerminal(const std::string &path)
+{
+    if (path.find('\0') != std::string::npos)
+        return false;
+    if (const auto descriptor = OwnDescriptor(path))
+        return ::isatty(*descriptor) == 1;
+    // Only a character device can be one; opening anything else to ask
+    // could wait on a pipe.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode))
+        return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool terminal = ::isatty(fd) == 1;
+    ::close(fd);
+    return terminal;
+}
 
 InputFile::InputFile(const std::string &path) : path_(path), handle_(NoHandle)
 {
@@ -227,11 +345,32 @@ std::size_t InputFile::Read(std::span<std::uint8_t> into)
     return ReadSome(static_cast<int>(handle_), into, path_);
 }
 
+FileStamp InputFile::Stamp() const
+{
+    struct stat info {};
+    if (Refused("fstat") || ::fstat(static_cast<int>(handle_), &info) != 0)
+        ThrowErrno(errno, path_);
+    constexpr std::int64_t Nanoseconds = 1'000'000'000;
+    return {static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_ctim.tv_sec) * Nanoseconds + info.st_ctim.tv_nsec};
+}
+
 SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
 {
     RefuseNul(path);
     if (path.empty())
         throw InOutError(io_code::PathNotFound, path);
+
+    if (const auto descriptor = OwnDescriptor(path)) {
+        const int fd = Refused("fcntl") ? -1 : ::fcntl(*descriptor, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            ThrowErrno(errno, path);
+        handle_ = fd;
+        inPlace_ = true;
+        if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY)
+            ThrowErrno(EBADF, path);
+        return;
+    }
 
     // A device or pipe, however it is reached (/dev/stdout is a link to a
     // link that only the system can follow), is written where it is.
@@ -269,7 +408,9 @@ SaveFile::SaveFile(const std::string &path) : path_(path), handle_(NoHandle)
         // rename, which needs only the folder to be writable.
         if (Refused("faccessat") || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
             ThrowErrno(errno, path);
-        oldMode_ = static_cast<int>(info.st_mode & PermissionBits);
+        oldMode_ = static_cast<int>(info.st_mode & KeptBits);
+        oldOwner_ = static_cast<std::int64_t>(info.st_uid);
+        oldGroup_ = static_cast<std::int64_t>(info.st_gid);
     }
     CheckFolder(ParentOf(target_), path);
 }
@@ -304,9 +445,19 @@ void SaveFile::Create()
             return fd >= 0;
         });
     handle_ = fd;
+    if (oldMode_ < 0)
+        return;
+    // The old file's owner and group where the system lets us give them, as
+    // to root; else its group, where we are one of that group. Before the
+    // mode, which a change of owner may clear.
+    const auto owner = static_cast<uid_t>(oldOwner_);
+    const auto group = static_cast<gid_t>(oldGroup_);
+    const bool ownerKept = !Refused("fchown") && ::fchown(fd, owner, group) == 0;
+    if (!ownerKept && !Refused("fchown group"))
+        (void)::fchown(fd, static_cast<uid_t>(-1), group);
     // File systems without permission bits refuse this; the file is then as
     // any new file there, which is no wider than the old one.
-    if (oldMode_ >= 0 && !Refused("fchmod"))
+    if (!Refused("fchmod"))
         (void)::fchmod(fd, static_cast<mode_t>(oldMode_));
 }
 
@@ -324,21 +475,51 @@ void SaveFile::Commit()
     const int fd = static_cast<int>(handle_);
     if (!inPlace_ && (Refused("fsync") || ::fsync(fd) != 0))
         ThrowErrno(errno, path_);
-    if (unnamed_) {
-        const std::string entry = "/proc/self/fd/" + std::to_string(fd);
-        temporary_ = WithFreshName(ParentOf(target_), path_, [&](const std::string &name) {
-            return !Refused("linkat") &&
-                   ::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        });
-    }
-    handle_ = NoHandle;
-    if (Close(fd) != 0)
-        ThrowErrno(errno, path_);
-    if (inPlace_)
+    if (inPlace_) {
+        handle_ = NoHandle;
+        if (Close(fd) != 0)
+            ThrowErrno(errno, path_);
         return;
-    if (Refused("rename") || ::rename(temporary_.c_str(), target_.c_str()) != 0)
-        ThrowErrno(errno, path_);
-    temporary_.clear();
+    }
+    // From the moment the new file has a name until it is in place, a
+    // signal that would end the process waits: the name would stay behind.
+    const HeldSignals held;
+    bool placed = false;
+    try {
+        if (unnamed_) {
+            const std::string entry = "/proc/self/fd/" + std::to_string(fd);
+            const auto link = [&](const char *call, const std::string &name) {
+                return !Refused(call) &&
+                       ::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+            };
+            // A new output is given its own name straight away, and no other;
+            // should a file of that name have come meanwhile, it is replaced.
+            placed = oldMode_ < 0 && link("linkat in place", target_);
+            if (!placed && oldMode_ < 0 && errno != EEXIST)
+                ThrowErrno(errno, path_);
+            if (!placed)
+                temporary_ = WithFreshName(ParentOf(target_), path_,
+                                           [&](const std::string &name) { return link("linkat", name); });
+        }
+        handle_ = NoHandle;
+        if (Close(fd) != 0) {
+            const int error = errno;
+            // A failed save leaves nothing behind, not even a file it made
+            // whole.
+            if (placed)
+                ::unlink(target_.c_str());
+            ThrowErrno(error, path_);
+        }
+        if (!placed && (Refused("rename") || ::rename(temporary_.c_str(), target_.c_str()) != 0))
+            ThrowErrno(errno, path_);
+        temporary_.clear();
+    } catch (const InOutError &) {
+        // Removed while the signals still wait.
+        if (!temporary_.empty())
+            ::unlink(temporary_.c_str());
+        temporary_.clear();
+        throw;
+    }
     SyncFolder(ParentOf(target_), path_);
 }
 

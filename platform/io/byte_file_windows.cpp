@@ -108,39 +108,6 @@ std::wstring FullPathName(const std::wstring &path, const std::string &original)
     return full;
 }
 
-// The path in the form that the wide-character calls are given, or empty
-// for an empty path. One pair of double quotes around it, as Explorer's
-// "Copy as path" puts them, is dropped: no name can hold one. "NUL" alone
-// is the device that takes everything and keeps nothing, as is any path a
-// caller writes in the device namespace (\\.\); a name kept for a device
-// anywhere else is refused as an invalid file name rather than written to
-// a device nobody meant. Any other path is made absolute as the system would
-// make it and given in the \\?\ form (\\?\UNC\ for a network share), which
-// no length limit applies to and which the system takes as it stands.
-std::wstring SystemPath(const std::string &path)
-{
-    std::string_view text = path;
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
-    if (text.find('\0') != std::string_view::npos)
-        throw InOutError(io_code::NameRefused, path);
-    std::optional<std::wstring> wide = ToUtf16(text);
-    if (!wide)
-        throw InOutError(io_code::NameRefused, path);
-    if (wide->empty() || wide->starts_with(LiteralPrefix) || wide->starts_with(DevicePrefix))
-        return *std::move(wide);
-    if (::CompareStringOrdinal(wide->c_str(), -1, L"NUL", -1, TRUE) == CSTR_EQUAL)
-        return std::wstring(DevicePrefix) + L"NUL";
-
-    const std::wstring full = FullPathName(*wide, path);
-    const std::wstring_view name = std::wstring_view(full).substr(full.find_last_of(L'\\') + 1);
-    if (full.starts_with(DevicePrefix) || IsDeviceName(name))
-        throw InOutError(io_code::PathNotFound, path);
-    if (full.starts_with(L"\\\\"))
-        return std::wstring(NetworkPrefix) + full.substr(2);
-    return std::wstring(LiteralPrefix) + full;
-}
-
 // A name made by SystemPath, back in UTF-16.
 std::wstring Wide(const std::string &name)
 {
@@ -177,6 +144,30 @@ std::string TypedFolder(const std::string &path)
 }
 
 } // namespace
+
+std::wstring SystemPath(const std::string &path)
+{
+    std::string_view text = path;
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    if (text.find('\0') != std::string_view::npos)
+        throw InOutError(io_code::NameRefused, path);
+    std::optional<std::wstring> wide = ToUtf16(text);
+    if (!wide)
+        throw InOutError(io_code::NameRefused, path);
+    if (wide->empty() || wide->starts_with(LiteralPrefix) || wide->starts_with(DevicePrefix))
+        return *std::move(wide);
+    if (::CompareStringOrdinal(wide->c_str(), -1, L"NUL", -1, TRUE) == CSTR_EQUAL)
+        return std::wstring(DevicePrefix) + L"NUL";
+
+    const std::wstring full = FullPathName(*wide, path);
+    const std::wstring_view name = std::wstring_view(full).substr(full.find_last_of(L'\\') + 1);
+    if (full.starts_with(DevicePrefix) || IsDeviceName(name))
+        throw InOutError(io_code::PathNotFound, path);
+    if (full.starts_with(L"\\\\"))
+        return std::wstring(NetworkPrefix) + full.substr(2);
+    return std::wstring(LiteralPrefix) + full;
+}
 
 InputFile::InputFile(const std::string &path) : path_(path), handle_(NoHandle)
 {

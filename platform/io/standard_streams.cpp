@@ -4,7 +4,7 @@
 
 namespace platform {
 
-StandardOutputBuffer::StandardOutputBuffer(std::string name) : output_(std::move(name)) {}
+StandardOutputBuffer::StandardOutputBuffer(std::string name) : name_(std::move(name)) {}
 
 StandardOutputBuffer::int_type StandardOutputBuffer::overflow(int_type c)
 {
@@ -17,7 +17,9 @@ StandardOutputBuffer::int_type StandardOutputBuffer::overflow(int_type c)
 
 std::streamsize StandardOutputBuffer::xsputn(const char_type *text, std::streamsize count)
 {
-    output_.Write(std::span(reinterpret_cast<const std::uint8_t *>(text), static_cast<std::size_t>(count)));
+    if (!output_)
+        output_.emplace(name_);
+    output_->Write(std::span(reinterpret_cast<const std::uint8_t *>(text), static_cast<std::size_t>(count)));
     return count;
 }
 

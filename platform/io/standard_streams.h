@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <streambuf>
 #include <string>
@@ -30,6 +31,8 @@ private:
 // Nothing can be taken back there: a failed run must fail before it writes.
 class StandardOutput {
 public:
+    // Throws InOutError when standard output is closed, or open for reading
+    // only, as OpenClosedStandardStreams leaves one that was closed.
     explicit StandardOutput(std::string name);
 
     // Writes all of bytes after those written before. Throws InOutError.
@@ -41,6 +44,15 @@ public:
 private:
     std::string name_;
 };
+
+#ifndef _WIN32
+// Opens each of standard input, output and error that is closed on the null
+// device, so that no file the program opens later is given its descriptor
+// and written as that stream; for reading only for output and error, and
+// for writing only for input, so that the stream still fails when used.
+// For the start of a program, before it opens anything; throws nothing.
+void OpenClosedStandardStreams();
+#endif
 
 // Standard output for the text a command prints, as a stream buffer: what a
 // std::ostream writes goes out at once, written as StandardOutput writes,
@@ -55,7 +67,10 @@ protected:
     std::streamsize xsputn(const char_type *text, std::streamsize count) override;
 
 private:
-    StandardOutput output_;
+    std::string name_;
+    // Made at the first write, so that a run with its standard output closed
+    // fails there only when it prints.
+    std::optional<StandardOutput> output_;
 };
 
 // Whether standard output is a terminal (a console on Windows).

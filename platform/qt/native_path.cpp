@@ -4,20 +4,6 @@
 
 namespace platform {
 
-#ifdef _WIN32
-
-std::string NativePath(const QString &path)
-{
-    return path.toStdString();
-}
-
-QString FromNative(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-#else
-
 std::string NativePath(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
@@ -27,8 +13,6 @@ QString FromNative(const std::string &text)
 {
     return QFile::decodeName(QByteArray::fromStdString(text));
 }
-
-#endif
 
 QString BreakableAtSeparators(QString text)
 {

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-// A path as the byte-file layer takes it: in the file system's own encoding
-// here, in UTF-8 on Windows, where the layer uses the wide-character calls.
+// A path as the byte-file layer takes it: in the file system's own encoding.
 std::string NativePath(const QString &path);
 
 // Text in that encoding, such as a message that names a path, for display.

@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -78,12 +80,27 @@ int Application::Run(HWND mainWindow)
     ::SetWindowLongPtrW(owner_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(mainWindow));
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // A key is for the window that holds the focus, whose top-level
+        // window decides what it means.
+        if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
+            HWND window = ::GetAncestor(message.hwnd, GA_ROOT);
+            const auto table = std::ranges::find(accelerators_, window, &std::pair<HWND, HACCEL>::first);
+            if (table != accelerators_.end() && ::TranslateAcceleratorW(window, table->second, &message))
+                continue;
+        }
         if (::IsDialogMessageW(mainWindow, &message))
             continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
     return static_cast<int>(message.wParam);
+}
+
+void Application::SetAccelerators(HWND window, HACCEL table)
+{
+    std::erase_if(accelerators_, [window](const auto &entry) { return entry.first == window; });
+    if (table)
+        accelerators_.emplace_back(window, table);
 }
 
 } // namespace platform

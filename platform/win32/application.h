@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -31,10 +33,18 @@ public:
     // manager first (IsDialogMessage): Tab and the arrow keys move the focus
     // between its controls, and Enter and Esc reach it as the commands IDOK
     // and IDCANCEL, or as the click of the button it names in DM_GETDEFID.
+    // Keys for another top-level window, or for its controls, go through
+    // the accelerator table that SetAccelerators gave it, if any.
     int Run(HWND mainWindow);
+
+    // The keys of window's accelerators, as table says, become its commands
+    // (WM_COMMAND with 1 above the identifier) in Run's loop; a null table
+    // forgets window's. table stays the caller's.
+    void SetAccelerators(HWND window, HACCEL table);
 
 private:
     HWND owner_;
+    std::vector<std::pair<HWND, HACCEL>> accelerators_;
 };
 
 } // namespace platform

@@ -60,13 +60,13 @@ UINT WindowDpi(HWND window)
     return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 
-RECT FrameForClient(RECT client, DWORD style, DWORD exStyle, UINT dpi)
+RECT FrameForClient(RECT client, DWORD style, DWORD exStyle, UINT dpi, bool menu)
 {
     using ForDpi = BOOL(WINAPI *)(RECT *, DWORD, BOOL, DWORD, UINT);
     if (const auto forDpi = Find<ForDpi>(L"user32.dll", "AdjustWindowRectExForDpi"))
-        forDpi(&client, style, FALSE, exStyle, dpi);
+        forDpi(&client, style, menu, exStyle, dpi);
     else
-        ::AdjustWindowRectEx(&client, style, FALSE, exStyle);
+        ::AdjustWindowRectEx(&client, style, menu, exStyle);
     return client;
 }
 

@@ -25,10 +25,10 @@ SystemFunctionLookup SetSystemFunctionLookup(SystemFunctionLookup lookup);
 // system's before Windows 8.1.
 UINT WindowDpi(HWND window);
 
-// The frame of a window of style and exStyle, without a menu, whose client
-// area is client, at dpi pixels per inch. Before Windows 10 1607 the frame
+// The frame of a window of style and exStyle, with a menu bar or not, whose
+// client area is client, at dpi pixels per inch. Before Windows 10 1607 the frame
 // is that of the system's pixels per inch, which is what the system draws
 // there.
-RECT FrameForClient(RECT client, DWORD style, DWORD exStyle, UINT dpi);
+RECT FrameForClient(RECT client, DWORD style, DWORD exStyle, UINT dpi, bool menu = false);
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include "game/game_image.h"
 #include "game/types.h"
+#include "platform/io/fault_injection.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tolvane::test {
@@ -84,6 +86,23 @@ LevelGrid SampleGrid(std::uint8_t seed);
 // A level text for grid as an author would write it: a title line, "{",
 // rows of comma-separated values, "}", with the given line end.
 std::string LevelTextFor(const LevelGrid &grid, const std::string &lineEnd = "\r\n");
+
+// The byte files' fault seam (platform/io/fault_injection.h) set to hook
+// for as long as this lives.
+struct Hooked {
+    explicit Hooked(platform::fault_injection::Hook hook) { platform::fault_injection::SetHook(std::move(hook)); }
+    ~Hooked() { platform::fault_injection::SetHook({}); }
+    Hooked(const Hooked &) = delete;
+    Hooked &operator=(const Hooked &) = delete;
+};
+
+// The call by which the fault seam tells of a read of a file, as the byte
+// files of each system name it.
+#ifdef _WIN32
+inline constexpr std::string_view ReadCall = "ReadFile";
+#else
+inline constexpr std::string_view ReadCall = "read";
+#endif
 
 // Runs operation, which must throw an E, and returns what it threw; records
 // a failure and returns nothing when it throws nothing.

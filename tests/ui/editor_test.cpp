@@ -5,6 +5,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/qt_support.h"
+#include "tests/ui/window_waits.h"
 #include "ui/qt/slot_tooltip.h"
 #include "ui/qt/startup.h"
 #include "ui/qt/unit1.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -55,26 +57,12 @@ namespace {
 
 using tolvane::GameImage;
 using tolvane::LevelCount;
+using tolvane::test::DeadlineMs;
+using tolvane::test::ExpectNoWaitLeft;
 using tolvane::test::ReadFile;
 using tolvane::test::SampleGrid;
 using tolvane::test::ShownTypes;
-
-// Runs action on the next modal window of type T once it is up; the action
-// must close it.
-template <class T>
-void OnNextModal(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer(QCoreApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        auto *modal = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start(5);
-}
+using tolvane::test::WhenUp;
 
 // What the dialog's Open or Save button does.
 void Accept(QFileDialog *dialog)
@@ -166,8 +154,10 @@ protected:
     EditorTest()
     {
         form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form, DeadlineMs)) << "the window was not shown";
     }
+
+    ~EditorTest() override { ExpectNoWaitLeft(); }
 
     QCheckBox *CheckBox(int k) { return form.Row(k).checkBox; }
     QLineEdit *Edit(int k) { return form.Row(k).edit; }
@@ -182,7 +172,7 @@ protected:
 
     void SaveAs(const QString &output)
     {
-        OnNextModal<QFileDialog>([output](QFileDialog *dialog) { Confirm(dialog, output); });
+        WhenUp<QFileDialog>([output](QFileDialog *dialog) { Confirm(dialog, output); });
         Click(Button(11));
     }
 
@@ -199,8 +189,8 @@ protected:
     ErrorBox FailedSave(const QString &output)
     {
         ErrorBox box;
-        OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
-            OnNextModal<QMessageBox>([&](QMessageBox *shown) {
+        WhenUp<QFileDialog>([&](QFileDialog *dialog) {
+            WhenUp<QMessageBox>([&](QMessageBox *shown) {
                 box = Shown(shown);
                 shown->button(QMessageBox::Ok)->click();
             });
@@ -345,7 +335,7 @@ TEST_F(EditorTest, OpenDialogIsSharedAndRemembersOnlyWhatIsConfirmed)
     const QString chosen = Path("missing-yet.txt");
 
     QStringList filters;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         filters = ShownTypes(dialog);
         EXPECT_EQ(dialog->selectedNameFilter(), "*.txt");
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
@@ -356,7 +346,7 @@ TEST_F(EditorTest, OpenDialogIsSharedAndRemembersOnlyWhatIsConfirmed)
     EXPECT_EQ(Edit(3)->text(), chosen);
 
     // A cancel changes neither the path box nor what the dialog remembers.
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         dialog->selectFile(Path("other.txt"));
         dialog->reject();
     });
@@ -365,7 +355,7 @@ TEST_F(EditorTest, OpenDialogIsSharedAndRemembersOnlyWhatIsConfirmed)
     EXPECT_EQ(form.OpenDialog1.fileName(), chosen);
 
     QStringList shown;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         shown = dialog->selectedFiles();
         Accept(dialog);
     });
@@ -381,11 +371,12 @@ TEST_F(EditorTest, AllFilesTypeShowsNamesWithoutADot)
     form.OpenDialog1.setFileName(Path("notes.txt"));
     Click(CheckBox(1));
     QStringList listed;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         dialog->selectNameFilter("*.* (*)");
         const auto *view = dialog->findChild<QAbstractItemView *>("listView");
         // The dialog lists the folder in the background.
-        EXPECT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }));
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }, DeadlineMs))
+            << "the folder's two files were not listed";
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
         Confirm(dialog, Path("tolvane"));
@@ -407,7 +398,7 @@ TEST_F(EditorTest, SaveWritesWhatTheCoreWritesAndLevelsStay)
 
     QStringList filters;
     QString offered;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         filters = ShownTypes(dialog);
         offered = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -425,7 +416,7 @@ TEST_F(EditorTest, SaveWritesWhatTheCoreWritesAndLevelsStay)
     // the path of the first save.
     Click(CheckBox(3));
     QString offeredAgain;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         offeredAgain = dialog->selectedFiles().value(0);
         Confirm(dialog, Path("second"));
     });
@@ -438,7 +429,7 @@ TEST_F(EditorTest, CancelledSaveWritesNothingAndReadsNoLevel)
 {
     Click(CheckBox(2));
     Edit(2)->setText(Level(2));
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         dialog->selectFile(Path("out.fxe"));
         dialog->reject();
     });
@@ -483,6 +474,19 @@ TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndLeavesTheWindow)
     // The window is usable after the box: a corrected save goes through.
     SaveAs(Path("out.fxe"));
     EXPECT_EQ(ReadFile(dir / "out.fxe").size(), tolvane::GameImageSize);
+}
+
+TEST_F(EditorTest, ASaveOverATickedLevelFileIsRefused)
+{
+    const QString level = Level(2);
+    Click(CheckBox(2));
+    Edit(2)->setText(level);
+    const ErrorBox box = FailedSave(level);
+    EXPECT_EQ(box.text, "The game file would replace the level file for level 02.");
+    EXPECT_EQ(box.detail, "Game file:\n" + level);
+    EXPECT_EQ(ReadFile(platform::NativePath(level)),
+              tolvane::test::BytesOf(tolvane::test::LevelTextFor(SampleGrid(2))));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"level-2.txt"});
 }
 
 TEST_F(EditorTest, TheErrorBoxIsOwnedByTheWindowAndShownOverIt)
@@ -634,12 +638,19 @@ TEST_F(EditorTest, AFileDroppedOnAnyControlOfARowLandsInItsSlotAndTicksIt)
     EXPECT_EQ(Edit(9)->text(), "");
     EXPECT_FALSE(drop(form.Label2, {QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)}));
     EXPECT_FALSE(drop(Button(11), {QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)}));
+
+    // Two for a path box that holds one replace it with the first of them
+    // and fill the next slot with the second.
+    EXPECT_TRUE(drop(Edit(4), {QUrl::fromLocalFile(Path("second.txt")), QUrl::fromLocalFile(Path("first.txt"))}));
+    EXPECT_EQ(Edit(4)->text(), Path("first.txt"));
+    EXPECT_TRUE(CheckBox(5)->isChecked());
+    EXPECT_EQ(Edit(5)->text(), Path("second.txt"));
 }
 
 TEST_F(EditorTest, EnterClicksTheFocusedButtonAndEscapeDoesNothing)
 {
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, DeadlineMs)) << "the window did not become active";
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
 
@@ -650,7 +661,7 @@ TEST_F(EditorTest, EnterClicksTheFocusedButtonAndEscapeDoesNothing)
 
     Button(1)->setFocus();
     bool opened = false;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         opened = true;
         dialog->reject();
     });
@@ -685,7 +696,7 @@ TEST_F(EditorTest, DialogsNeitherReadNorWriteQtSettings)
 
     Click(CheckBox(1));
     QString openedIn;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         openedIn = dialog->directory().absolutePath();
         Confirm(dialog, Path("level.txt"));
     });
@@ -760,7 +771,7 @@ TEST_F(EditorTest, DialogsTellFilesApartByNameWithoutOpeningThem)
     Click(CheckBox(1));
     QStringList listed;
     QStringList types;
-    OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    WhenUp<QFileDialog>([&](QFileDialog *dialog) {
         dialog->selectNameFilter("*.* (*)");
         auto *view = dialog->findChild<QAbstractItemView *>("listView");
         const QAbstractItemModel *model = view->model();
@@ -797,8 +808,8 @@ TEST_F(EditorTest, AfterAFailedSaveToAMissingFolderSaveAsOffersExactlyThatPath)
         const QString missing = Path(name);
         // Typed into the name box whole, as a user types it.
         ErrorBox failed;
-        OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
-            OnNextModal<QMessageBox>([&](QMessageBox *shown) {
+        WhenUp<QFileDialog>([&](QFileDialog *dialog) {
+            WhenUp<QMessageBox>([&](QMessageBox *shown) {
                 failed = Shown(shown);
                 shown->button(QMessageBox::Ok)->click();
             });
@@ -813,10 +824,10 @@ TEST_F(EditorTest, AfterAFailedSaveToAMissingFolderSaveAsOffersExactlyThatPath)
         QString offered;
         QString folder;
         ErrorBox again;
-        OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        WhenUp<QFileDialog>([&](QFileDialog *dialog) {
             offered = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
             folder = dialog->directory().absolutePath();
-            OnNextModal<QMessageBox>([&](QMessageBox *shown) {
+            WhenUp<QMessageBox>([&](QMessageBox *shown) {
                 again = Shown(shown);
                 shown->button(QMessageBox::Ok)->click();
             });
@@ -915,7 +926,12 @@ TEST_F(EditorTest, ClosingTheWindowEndsTheProgramWithZero)
     closing.setSingleShot(true);
     QObject::connect(&closing, &QTimer::timeout, &form, &QWidget::close);
     closing.start(0);
-    EXPECT_EQ(QApplication::exec(), 0);
+    // Should the close not end the loop, the test ends it, with another code.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    deadline.start(DeadlineMs);
+    EXPECT_EQ(QApplication::exec(), 0) << "closing the window did not end the event loop";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/qt/native_path.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/qt_support.h"
+#include "tests/ui/window_waits.h"
 #include "ui/qt/level_window.h"
 #include "ui/qt/level_windows.h"
 #include "ui/qt/unit1.h"
@@ -34,8 +35,9 @@ namespace {
 using tolvane::Cell;
 using tolvane::GameImage;
 using tolvane::LevelGrid;
+using tolvane::test::DeadlineMs;
+using tolvane::test::ExpectNoWaitLeft;
 using tolvane::test::ReadFile;
-
 using tolvane::test::Texts;
 using tolvane::test::WhenUp;
 
@@ -54,8 +56,9 @@ protected:
     LevelWindowTest()
     {
         form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form, DeadlineMs)) << "the window was not shown";
     }
+    ~LevelWindowTest() override { ExpectNoWaitLeft(); }
 
     // A right click on control, as the window system delivers it.
     void RightClick(QWidget *control)
@@ -80,7 +83,7 @@ protected:
             RightClick(control);
         QCoreApplication::processEvents();
         if (TLevelWindow *window = form.LevelWindows1->Window(k)) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window, DeadlineMs)) << "the level window was not shown";
         }
         return items;
     }

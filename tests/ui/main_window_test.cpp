@@ -9,6 +9,7 @@
 #include "platform/qt/native_path.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/qt_support.h"
+#include "tests/ui/window_waits.h"
 #include "ui/qt/level_window.h"
 #include "ui/qt/level_windows.h"
 #include "ui/qt/unit1.h"
@@ -31,6 +32,7 @@ namespace {
 using tolvane::GameImage;
 using tolvane::LevelCount;
 using tolvane::test::Bytes;
+using tolvane::test::ExpectNoWaitLeft;
 using tolvane::test::ReadFile;
 using tolvane::test::ShownTypes;
 using tolvane::test::Texts;
@@ -50,6 +52,8 @@ protected:
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
+
+    ~EditorBaseTest() override { ExpectNoWaitLeft(); }
 
     QString Path(const std::string &name) const { return QString::fromStdString(dir / name); }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-// What the tests of the Qt windows share: popups and modal windows
-// answered once they are up, and files dropped as a file manager drops them.
-
-#include <gtest/gtest.h>
+// What the tests of the Qt windows share besides their waits: menus and file
+// dialogs read as the user reads them, and files dropped as a file manager
+// drops them.
 
 #include <QAction>
 #include <QApplication>
@@ -14,39 +13,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStringList>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
-#include <chrono>
-#include <functional>
-
 namespace tolvane::test {
-
-// Runs action on the next popup or modal window of type T once it is up,
-// which the action must close; a failure when none comes up in time.
-template <class T>
-void WhenUp(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer(QCoreApplication::instance());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, deadline] {
-        QWidget *up = QApplication::activePopupWidget();
-        if (!qobject_cast<T *>(up))
-            up = QApplication::activeModalWidget();
-        auto *window = qobject_cast<T *>(up);
-        const bool late = std::chrono::steady_clock::now() > deadline;
-        if ((!window || !window->isVisible()) && !late)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (late)
-            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " came up";
-        else
-            action(window);
-    });
-    timer->start(5);
-}
 
 // A menu's items as the user reads them, "-" for a line between them.
 inline QStringList Texts(const QMenu *menu)

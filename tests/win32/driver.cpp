@@ -1,5 +1,7 @@
 #include "tests/win32/driver.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -272,6 +274,140 @@ std::vector<HWND> ChildrenOf(HWND window)
     for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         children.push_back(child);
     return children;
+}
+
+void SetText(HWND window, const std::wstring &text)
+{
+    ::SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool Modal::Click(int id) const
+{
+    ::PostMessageW(Item(id), BM_CLICK, 0, 0);
+    return WaitUntil([this] { return !::IsWindow(window_); });
+}
+
+bool Modal::Confirm(const std::wstring &fileName) const
+{
+    SetText(Item(FileNameBox), fileName);
+    return Click(IDOK);
+}
+
+void Modal::ChooseType(int index) const
+{
+    ::SendMessageW(Item(FileTypeList), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageW(window_, WM_COMMAND, MAKEWPARAM(FileTypeList, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(Item(FileTypeList)));
+}
+
+bool BringToFront(HWND window)
+{
+    return WaitUntil([window] {
+        if (::GetForegroundWindow() == window)
+            return true;
+        ::SetForegroundWindow(window);
+        return false;
+    });
+}
+
+namespace {
+
+void Send(std::vector<INPUT> inputs)
+{
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+INPUT Mouse(DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+// A move to a point of the screen, in the system's absolute units, which
+// span the primary monitor from 0 to 65535.
+INPUT MoveTo(POINT at)
+{
+    INPUT input = Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+    const auto unit = [](LONG pixel, int pixels) { return (pixel * 65536 + pixels / 2) / pixels; };
+    input.mi.dx = unit(at.x, ::GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = unit(at.y, ::GetSystemMetrics(SM_CYSCREEN));
+    return input;
+}
+
+INPUT Key(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+} // namespace
+
+void ClickAt(POINT at, bool right)
+{
+    Send({MoveTo(at), Mouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
+          Mouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)});
+}
+
+void DragAlong(const std::vector<POINT> &points)
+{
+    std::vector<INPUT> inputs;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        inputs.push_back(MoveTo(points[i]));
+        if (i == 0)
+            inputs.push_back(Mouse(MOUSEEVENTF_LEFTDOWN));
+    }
+    inputs.push_back(Mouse(MOUSEEVENTF_LEFTUP));
+    Send(inputs);
+}
+
+void PressKey(WORD key, bool ctrl, bool shift)
+{
+    std::vector<INPUT> inputs;
+    if (ctrl)
+        inputs.push_back(Key(VK_CONTROL, false));
+    if (shift)
+        inputs.push_back(Key(VK_SHIFT, false));
+    inputs.push_back(Key(key, false));
+    inputs.push_back(Key(key, true));
+    if (shift)
+        inputs.push_back(Key(VK_SHIFT, true));
+    if (ctrl)
+        inputs.push_back(Key(VK_CONTROL, true));
+    Send(inputs);
+}
+
+void TypeText(const std::wstring &text)
+{
+    std::vector<INPUT> inputs;
+    for (const wchar_t c : text) {
+        for (const bool up : {false, true}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = c;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            inputs.push_back(input);
+        }
+    }
+    Send(inputs);
+}
+
+POINT CentreOf(HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+POINT CentreOf(HWND window, const RECT &client)
+{
+    POINT at{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    ::ClientToScreen(window, &at);
+    return at;
 }
 
 } // namespace tolvane::win32::test

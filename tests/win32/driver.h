@@ -104,4 +104,53 @@ HWND FocusOf(DWORD threadId);
 // The children of a window in their order, which is the order Tab runs in.
 std::vector<HWND> ChildrenOf(HWND window);
 
+void SetText(HWND window, const std::wstring &text);
+
+// The class of the system's dialogs: the file dialogs, the error box and
+// the question box.
+inline constexpr wchar_t DialogClass[] = L"#32770";
+// The common file dialog's file name box and file type list.
+inline constexpr int FileNameBox = 0x480;
+inline constexpr int FileTypeList = 0x470;
+
+// A file dialog, an error box: a modal window of the editor's, found by its
+// controls.
+class Modal {
+public:
+    explicit Modal(HWND window) : window_(window) {}
+
+    HWND window() const { return window_; }
+    HWND Item(int id) const { return ::GetDlgItem(window_, id); }
+    std::wstring FileName() const { return TextOf(Item(FileNameBox)); }
+
+    // The modal window's buttons are clicked as posted messages: the click
+    // returns when the editor has handled it, and the editor may be busy
+    // with what comes next.
+    bool Click(int id) const;
+    bool Confirm(const std::wstring &fileName) const;
+    bool Confirm() const { return Click(IDOK); }
+    bool Cancel() const { return Click(IDCANCEL); }
+    void ChooseType(int index) const;
+
+private:
+    HWND window_;
+};
+
+// Input as the keyboard and the mouse give it, through the system's input
+// queue, to the window in front, which BringToFront makes window; returns
+// whether it is in front.
+bool BringToFront(HWND window);
+// The mouse: a button pressed and let go at a point of the screen, and a
+// drag with the left button along points of the screen.
+void ClickAt(POINT at, bool right = false);
+void DragAlong(const std::vector<POINT> &points);
+// A key pressed and let go with Ctrl and Shift held as asked.
+void PressKey(WORD key, bool ctrl = false, bool shift = false);
+// Characters typed, whatever the keyboard's layout.
+void TypeText(const std::wstring &text);
+// The middle of a window's rectangle, of a rectangle in its client area, on
+// the screen.
+POINT CentreOf(HWND window);
+POINT CentreOf(HWND window, const RECT &client);
+
 } // namespace tolvane::win32::test

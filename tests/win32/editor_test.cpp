@@ -22,10 +22,6 @@ using layout::SlotControl;
 
 const std::wstring EditorProgram = HostPath(TOLVANE_EDITOR_EXE);
 const std::wstring BuildProgram = HostPath(TOLVANE_BUILD_EXE);
-constexpr wchar_t DialogClass[] = L"#32770";
-// The common file dialog's file name box and file type list.
-constexpr int FileNameBox = 0x480;
-constexpr int FileTypeList = 0x470;
 
 struct Rect {
     LONG left, top, width, height;
@@ -59,11 +55,6 @@ bool Ticked(HWND checkBox)
     return ::SendMessageW(checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void SetText(HWND window, const std::wstring &text)
-{
-    ::SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
 std::vector<std::wstring> ItemsOf(HWND list)
 {
     std::vector<std::wstring> items;
@@ -84,42 +75,6 @@ void Press(HWND focus, WPARAM key)
     ::PostMessageW(focus, WM_KEYDOWN, key, 1);
     ::PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
 }
-
-// A file dialog, an error box: a modal window of the editor's, found by its
-// controls.
-class Modal {
-public:
-    explicit Modal(HWND window) : window_(window) {}
-
-    HWND window() const { return window_; }
-    HWND Item(int id) const { return ::GetDlgItem(window_, id); }
-    std::wstring FileName() const { return TextOf(Item(FileNameBox)); }
-
-    // The modal window's buttons are clicked as posted messages: the click
-    // returns when the editor has handled it, and the editor may be busy
-    // with what comes next.
-    bool Click(int id) const
-    {
-        ::PostMessageW(Item(id), BM_CLICK, 0, 0);
-        return WaitUntil([this] { return !::IsWindow(window_); });
-    }
-    bool Confirm(const std::wstring &fileName) const
-    {
-        SetText(Item(FileNameBox), fileName);
-        return Click(IDOK);
-    }
-    bool Confirm() const { return Click(IDOK); }
-    bool Cancel() const { return Click(IDCANCEL); }
-    void ChooseType(int index) const
-    {
-        ::SendMessageW(Item(FileTypeList), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        ::SendMessageW(window_, WM_COMMAND, MAKEWPARAM(FileTypeList, CBN_SELCHANGE),
-                       reinterpret_cast<LPARAM>(Item(FileTypeList)));
-    }
-
-private:
-    HWND window_;
-};
 
 class EditorTest : public testing::Test {
 protected:
@@ -483,6 +438,18 @@ TEST_F(EditorTest, AFailedSaveShowsTheErrorBoxAndTheWindowGoesOn)
     EXPECT_TRUE(corrected.Confirm(dir / L"out.fxe"));
     Settle();
     EXPECT_EQ(ReadFile(dir / L"out.fxe").size(), GameImageSize);
+
+    // A save over the level file of a ticked slot, by a name in another
+    // case, is refused, and the level file stays. Named as a game file is,
+    // so that the dialog adds no ".fxe" of its file type.
+    const Bytes level = ReadFile(HostPath(TOLVANE_TEST_DATA_DIR "/levels/sample-crlf.txt"));
+    WriteFile(dir / L"level.fxe", std::string(level.begin(), level.end()));
+    Click(CheckBox(6));
+    SetText(Edit(6), dir / L"level.fxe");
+    const ErrorBox overLevel = failedSave(dir / L"LEVEL.fxe");
+    EXPECT_EQ(Narrow(overLevel.text),
+              Narrow(L"The game file would replace the level file for level 06.\n\nGame file:\n" + dir / L"LEVEL.fxe"));
+    EXPECT_EQ(ReadFile(dir / L"level.fxe"), level);
 }
 
 TEST_F(EditorTest, ClosingEndsTheProgramWithZeroAskingNothing)

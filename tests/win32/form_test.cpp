@@ -1,6 +1,7 @@
 #include "game/game_image.h"
 #include "game/level_picture.h"
 #include "platform/win32/application.h"
+#include "platform/win32/clipboard.h"
 #include "platform/win32/dpi.h"
 #include "tests/win32/driver.h"
 #include "ui/win32/control_ids.h"
@@ -12,6 +13,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -21,7 +23,7 @@
 
 // TForm1 made in the test's own process, for what another process cannot
 // hand it or read from it: a dropped file, the tooltip's text and pixels, a
-// change of monitor.
+// change of monitor, the items of a context menu, a level window's pixels.
 
 namespace tolvane::win32::test {
 namespace {
@@ -72,6 +74,22 @@ bool Shows(const RgbImage &shown, const RgbImage &picture, int scale)
             if (matchesAt(left, top))
                 return true;
     return false;
+}
+
+// How many pixels of picture in compared, but those in skip (both in the
+// picture's pixels), shown does not show from left, top, each as a square of
+// scale by scale.
+int Differences(const RgbImage &shown, const RgbImage &picture, int scale, int left, int top, const RECT &compared,
+                const RECT &skip)
+{
+    int differences = 0;
+    for (int y = compared.top; y < compared.bottom; ++y)
+        for (int x = compared.left; x < compared.right; ++x)
+            if (!::PtInRect(&skip, {x, y}))
+                for (int dy = 0; dy < scale; ++dy)
+                    for (int dx = 0; dx < scale; ++dx)
+                        differences += shown.At(left + x * scale + dx, top + y * scale + dy) != picture.At(x, y);
+    return differences;
 }
 
 class FormTest : public testing::Test {
@@ -172,6 +190,37 @@ protected:
         return image;
     }
 
+    // Opens control's context menu with the right button and reads its items
+    // ("-" for a line, " (greyed)" after one that cannot be chosen), then
+    // closes it with key.
+    static std::vector<std::wstring> MenuOf(HWND control, WORD key)
+    {
+        std::vector<std::wstring> items;
+        std::atomic<bool> done = false;
+        // The menu's own loop runs in this thread until the menu closes.
+        std::thread reader([&] {
+            if (HWND menu = WaitForWindow(::GetCurrentProcessId(), L"#32768")) {
+                auto *handle = reinterpret_cast<HMENU>(::SendMessageW(menu, MN_GETHMENU, 0, 0));
+                for (int i = 0; i < ::GetMenuItemCount(handle); ++i) {
+                    const UINT state = ::GetMenuState(handle, static_cast<UINT>(i), MF_BYPOSITION);
+                    wchar_t text[64] = {};
+                    ::GetMenuStringW(handle, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+                    items.push_back(state & MF_SEPARATOR                ? L"-"
+                                    : state & (MF_GRAYED | MF_DISABLED) ? std::wstring(text) + L" (greyed)"
+                                                                        : std::wstring(text));
+                }
+                PressKey(key);
+            }
+            done = true;
+        });
+        ClickAt(CentreOf(control), true);
+        // done only once the menu's loop has ended: a check between messages.
+        Pump([&done] { return done.load(); });
+        reader.join();
+        EXPECT_TRUE(WaitForNoWindow(::GetCurrentProcessId(), L"#32768"));
+        return items;
+    }
+
     TempDir dir;
     platform::Application application{"Tolvane Editor", IconId};
     GameImage image;
@@ -234,6 +283,13 @@ TEST_F(FormTest, AFileDroppedOnAnyControlOfARowLandsInItsSlotAndTicksIt)
     dropOn(form.Button11, file + L'\0' + other);
     EXPECT_FALSE(checked(9));
     EXPECT_EQ(TextOf(Edit(9)), L"");
+
+    // Two for a path box that holds one replace it with the first of them
+    // and fill the next slot with the second.
+    dropOn(Edit(4), std::wstring(L"C:\\levels\\second.txt") + L'\0' + L"C:\\levels\\first.txt");
+    EXPECT_EQ(TextOf(Edit(4)), L"C:\\levels\\first.txt");
+    EXPECT_TRUE(checked(5));
+    EXPECT_EQ(TextOf(Edit(5)), L"C:\\levels\\second.txt");
 }
 
 TEST_F(FormTest, SeveralFilesOnAPathBoxFillItsSlotAndTheNextOrSayThatTheyDoNotFit)
@@ -540,6 +596,119 @@ TEST(OlderWindowsFormTest, WithoutTheCallsOfLaterWindowsTheFormIsScaledAndItsCli
     expectLaidOutFor(192);
     EXPECT_TRUE(Asked("GetDpiForWindow"));
     EXPECT_TRUE(Asked("AdjustWindowRectExForDpi"));
+}
+
+struct MenuCase {
+    const char *name;
+    int k;
+    bool ticked;
+    SlotControl control;
+    std::vector<std::wstring> items;
+};
+
+const MenuCase MenuCases[] = {
+    {"CheckBox", 3, false, SlotControl::CheckBox, {L"&Edit level 03\u2026"}},
+    {"OpenButton", 4, true, SlotControl::Button, {L"&Edit level 04\u2026"}},
+    {"DisabledOpenButton", 4, false, SlotControl::Button, {L"&Edit level 04\u2026"}},
+    {"PathBoxWithTwoOfItsCharactersSelected",
+     3,
+     true,
+     SlotControl::Edit,
+     {L"&Edit level 03\u2026", L"-", L"&Undo (greyed)", L"-", L"Cu&t", L"&Copy", L"&Paste", L"&Delete", L"-",
+      L"Select &All"}},
+    {"DisabledPathBox",
+     5,
+     false,
+     SlotControl::Edit,
+     {L"&Edit level 05\u2026", L"-", L"&Undo (greyed)", L"-", L"Cu&t (greyed)", L"&Copy (greyed)", L"&Paste (greyed)",
+      L"&Delete (greyed)", L"-", L"Select &All (greyed)"}},
+};
+
+class ContextMenuTest : public FormTest, public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(ContextMenuTest, FirstItemEditsTheLevelAndAPathBoxKeepsItsOwn)
+{
+    const MenuCase &menu = GetParam();
+    if (menu.ticked)
+        ::SendMessageW(form.Row(menu.k).checkBox, BM_CLICK, 0, 0);
+    ::SetWindowTextW(Edit(menu.k), L"abc");
+    ::SendMessageW(Edit(menu.k), EM_SETSEL, 1, 3);
+    platform::SetClipboardText(form.Handle(), "def");
+    ASSERT_TRUE(BringToFront(form.Handle()));
+
+    const HWND control = form.Row(menu.k).control(menu.control);
+    EXPECT_EQ(MenuOf(control, VK_ESCAPE), menu.items);
+    EXPECT_EQ(form.LevelWindow(menu.k), nullptr);
+    // Its accelerator opens the level window, owned by the form.
+    EXPECT_EQ(MenuOf(control, layout::EditLevelAccelerator), menu.items);
+    ASSERT_NE(form.LevelWindow(menu.k), nullptr);
+    EXPECT_EQ(::GetWindow(form.LevelWindow(menu.k)->Handle(), GW_OWNER), form.Handle());
+    EXPECT_EQ(TextOf(Edit(menu.k)), L"abc");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ContextMenuTest, testing::ValuesIn(MenuCases),
+                         [](const testing::TestParamInfo<MenuCase> &row) { return std::string(row.param.name); });
+
+TEST_F(FormTest, LevelWindowDrawsTheGridSharpAndScalesWithItsMonitor)
+{
+    // The pointer away from both windows, where it shows no tooltip.
+    ::SetCursorPos(0, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    form.EditLevel(3);
+    ASSERT_NE(form.LevelWindow(3), nullptr);
+    const HWND level = form.LevelWindow(3)->Handle();
+    const HWND grid = ::GetDlgItem(level, GridId);
+    const RgbImage picture = LevelPicture(GameImage().Level(3));
+
+    const auto fit = [grid](int dpi) {
+        RECT client{};
+        ::GetClientRect(grid, &client);
+        return layout::FitTiles(client.right, client.bottom, LevelRows, LevelColumns,
+                                ::MulDiv(layout::RowNumbersWidth, dpi, 96),
+                                ::MulDiv(layout::ColumnNumbersHeight, dpi, 96));
+    };
+    const auto shown = [grid] {
+        Pump([] { return true; });
+        ::UpdateWindow(grid);
+        RECT place{};
+        ::GetWindowRect(grid, &place);
+        RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+        ::IntersectRect(&place, &place, &screen);
+        return Screen(place);
+    };
+    // The cursor's cell, at the top left, with the lines around it.
+    const RECT cursor{0, 0, PictureCellPitch + 1, PictureCellPitch + 1};
+
+    const layout::TilesFit opened = fit(96);
+    EXPECT_EQ(opened.scale, layout::OpeningScale);
+    const RgbImage before = shown();
+    const RECT whole{0, 0, picture.width, picture.height};
+    EXPECT_EQ(Differences(before, picture, opened.scale, opened.left, opened.top, whole, cursor), 0);
+    // The cursor's frame: black, then white inside it.
+    EXPECT_EQ(before.At(opened.left, opened.top), layout::CursorOuter);
+    EXPECT_EQ(before.At(opened.left + opened.scale, opened.top + opened.scale), layout::CursorInner);
+    EXPECT_NE(picture.At(1, 1), layout::CursorInner);
+
+    RECT frame{};
+    ::GetWindowRect(level, &frame);
+    const RECT suggested{0, 0, 2 * (frame.right - frame.left), 2 * (frame.bottom - frame.top)};
+    ::SendMessageW(level, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    LOGFONTW font{};
+    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(::GetDlgItem(level, StatusId), WM_GETFONT, 0, 0)), sizeof font,
+                 &font);
+    EXPECT_EQ(font.lfHeight, -22);
+    RECT palette{};
+    ::GetClientRect(::GetDlgItem(level, PaletteId), &palette);
+    EXPECT_EQ(palette.right, 2 * (LevelColumns * PictureCellPitch + 1));
+    EXPECT_EQ(palette.bottom, 2 * (2 * PictureCellPitch + 1));
+
+    // Larger by a whole number again, as far as the screen shows it.
+    const layout::TilesFit scaled = fit(192);
+    EXPECT_GT(scaled.scale, opened.scale);
+    const RgbImage after = shown();
+    const RECT seen{0, 0, std::min(picture.width, (after.width - scaled.left) / scaled.scale),
+                    std::min(picture.height, (after.height - scaled.top) / scaled.scale)};
+    EXPECT_GT(seen.bottom, PictureCellPitch * 4);
+    EXPECT_EQ(Differences(after, picture, scaled.scale, scaled.left, scaled.top, seen, cursor), 0);
 }
 
 } // namespace

@@ -8,6 +8,10 @@ set -eu
 program=$1
 levels=$2
 out=$3
+if [ -z "$program" ]; then
+    echo "no Linux build to compare with: configure the Windows build with -DTOLVANE_LINUX_BUILD=<its tolvane-build>"
+    exit 1
+fi
 if [ ! -x "$program" ]; then
     echo "$program is missing: build the Linux build first (cmake --preset dev && cmake --build --preset dev)"
     exit 1
@@ -20,6 +24,7 @@ mkdir -p "$out"
 "$program" -l 3="$levels/sample-crlf.txt" -p "$out/level-3.ips"
 "$program" --info "$out/levels-3-7.fxe" | sed "s|^$out/levels-3-7.fxe|FILE|" >"$out/info.txt"
 "$program" --show 3 >"$out/show-3.txt"
+"$program" -e 5 -o "$out/level-5.txt"
 printf 'warnings {\n1234 300\n' >"$out/warnings.txt"
 "$program" --check "$out/warnings.txt" | sed "s|$out/warnings.txt|FILE|" >"$out/check.txt" || true
 # Level exports in each format, and patches stacked.

@@ -2,53 +2,16 @@
 
 #include "game/level_picture.h"
 #include "platform/win32/unicode.h"
+#include "ui/win32/dpi.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <utility>
 
 namespace {
 
 // A line breaks between words and, where one word is too long for it, as a
 // long path is, inside that word.
 constexpr UINT TextFormat = DT_LEFT | DT_NOPREFIX | DT_WORDBREAK | DT_EDITCONTROL;
-
-int Scaled(int pixels, UINT dpi)
-{
-    return ::MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
-}
-
-// The picture's cells stay sharp only when every pixel of it becomes the
-// same number of the screen's.
-int PictureScale(UINT dpi)
-{
-    return std::max(1, (static_cast<int>(dpi) + USER_DEFAULT_SCREEN_DPI / 2) / USER_DEFAULT_SCREEN_DPI);
-}
-
-// The picture as a bitmap of the system's, a copy; null when the system has
-// no room for one, and the tip is drawn without it.
-HBITMAP ToBitmap(const tolvane::RgbImage &picture)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    // Negative: the rows run from the top, as the picture's do.
-    info.bmiHeader.biHeight = -picture.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void *bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap)
-        return nullptr;
-    auto *out = static_cast<std::uint8_t *>(bits);
-    for (std::size_t i = 0; i < picture.pixels.size() / 3; ++i) {
-        out[4 * i] = picture.pixels[3 * i + 2];
-        out[4 * i + 1] = picture.pixels[3 * i + 1];
-        out[4 * i + 2] = picture.pixels[3 * i];
-        out[4 * i + 3] = 0;
-    }
-    return bitmap;
-}
 
 } // namespace
 
@@ -68,13 +31,12 @@ SlotToolTip::SlotToolTip(const tolvane::SlotPreview &preview, const LOGFONTW &fo
             heading.push_back({platform::ToUtf16(*line).value_or(L""), line == &preview.title, {}});
     for (const std::string &note : preview.notes)
         notes.push_back({platform::ToUtf16(note).value_or(L""), false, {}});
-    if (preview.grid) {
-        const tolvane::RgbImage picture = tolvane::LevelPicture(*preview.grid);
-        picture_ = ToBitmap(picture);
-        pictureSize_ = {picture.width, picture.height};
-    }
-    const int scale = PictureScale(dpi);
-    const SIZE shown{picture_ ? pictureSize_.cx * scale : 0, picture_ ? pictureSize_.cy * scale : 0};
+    // Without room for the bitmap, the tip is drawn without it.
+    if (preview.grid)
+        if (auto picture = std::make_unique<PictureBitmap>(tolvane::LevelPicture(*preview.grid)); !picture->empty())
+            picture_ = std::move(picture);
+    scale_ = PictureScale(dpi);
+    const SIZE shown{picture_ ? picture_->size().cx * scale_ : 0, picture_ ? picture_->size().cy * scale_ : 0};
 
     HDC dc = ::CreateCompatibleDC(nullptr);
     HGDIOBJ old = ::SelectObject(dc, font_);
@@ -130,7 +92,7 @@ SlotToolTip::SlotToolTip(const tolvane::SlotPreview &preview, const LOGFONTW &fo
 
 SlotToolTip::~SlotToolTip()
 {
-    for (HGDIOBJ object : {static_cast<HGDIOBJ>(font_), static_cast<HGDIOBJ>(bold_), static_cast<HGDIOBJ>(picture_)})
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(font_), static_cast<HGDIOBJ>(bold_)})
         if (object)
             ::DeleteObject(object);
 }
@@ -146,16 +108,8 @@ void SlotToolTip::Paint(HDC dc, const RECT &client) const
         RECT place = line.place;
         ::DrawTextW(dc, line.text.c_str(), -1, &place, TextFormat);
     }
-    if (picture_) {
-        HDC source = ::CreateCompatibleDC(dc);
-        HGDIOBJ bitmap = ::SelectObject(source, picture_);
-        const int stretch = ::SetStretchBltMode(dc, COLORONCOLOR);
-        ::StretchBlt(dc, picturePlace_.left, picturePlace_.top, picturePlace_.right - picturePlace_.left,
-                     picturePlace_.bottom - picturePlace_.top, source, 0, 0, pictureSize_.cx, pictureSize_.cy, SRCCOPY);
-        ::SetStretchBltMode(dc, stretch);
-        ::SelectObject(source, bitmap);
-        ::DeleteDC(source);
-    }
+    if (picture_)
+        picture_->Draw(dc, picturePlace_.left, picturePlace_.top, scale_);
     ::SelectObject(dc, font);
     ::SetTextColor(dc, colour);
     ::SetBkMode(dc, mode);

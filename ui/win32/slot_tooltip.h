@@ -1,17 +1,18 @@
 #pragma once
 
 #include "ui/slot_preview.h"
+#include "ui/win32/picture_bitmap.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 // A slot's tooltip as the Win32 editor draws it: the preview's title, in
 // bold, and its source above the level's picture, its notes below, laid out
-// once when the tooltip opens. It holds the fonts and the bitmap (a 32-bit
-// DIB section of the level picture) it draws with, and nothing of the
-// window's.
+// once when the tooltip opens. It holds the fonts and the bitmap of the
+// level picture it draws with, and nothing of the window's.
 class SlotToolTip {
 public:
     // Lays preview out in font, with the picture enlarged a whole number of
@@ -42,8 +43,8 @@ private:
     std::vector<Line> lines_;
     HFONT font_ = nullptr;
     HFONT bold_ = nullptr;
-    HBITMAP picture_ = nullptr;
-    SIZE pictureSize_{};
+    std::unique_ptr<PictureBitmap> picture_;
+    int scale_ = 1;
     RECT picturePlace_{};
     SIZE size_{};
 };

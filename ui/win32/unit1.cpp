@@ -3,10 +3,11 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/error_box.h"
 #include "platform/win32/unicode.h"
+#include "ui/win32/accessible.h"
 #include "ui/win32/control_ids.h"
+#include "ui/win32/dialog_types.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
 #include <shellapi.h>
 #include <windowsx.h>
 
@@ -37,32 +38,10 @@ std::wstring TextOf(HWND window)
     return text;
 }
 
-std::vector<platform::FileDialog::FileType> DialogTypes(const char *filter)
-{
-    std::vector<platform::FileDialog::FileType> types;
-    for (const layout::FileType &type : layout::FileTypes(filter))
-        types.push_back({Wide(type.description), Wide(type.patterns)});
-    return types;
-}
-
 HWND Control(HWND parent, const wchar_t *kind, const std::string &caption, DWORD style, int id, DWORD exStyle = 0)
 {
     return ::CreateWindowExW(exStyle, kind, Wide(caption).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
-}
-
-// What a screen reader says of a control, where the control's own caption
-// would say too little ("Open" of which level?).
-void Annotate(IAccPropServices *services, HWND control, const std::string &name, const std::string &description)
-{
-    if (!services)
-        return;
-    std::wstring wide = Wide(name);
-    if (!name.empty())
-        services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, wide.data());
-    wide = Wide(description);
-    services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
-                             wide.data());
 }
 
 // The size of window with a client area of client's.
@@ -82,16 +61,83 @@ RECT WorkArea(HMONITOR monitor)
     return info.rcWork;
 }
 
-// A control of a slot's row takes a file dropped on it from Explorer; the
+// A control of a slot's row takes a file dropped on it from Explorer, and
+// shows the menu of its slot's row (a path box would show its own); the
 // form decides.
-LRESULT CALLBACK DropProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form)
+LRESULT CALLBACK RowControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form)
 {
-    if (message == WM_DROPFILES) {
+    switch (message) {
+    case WM_DROPFILES:
         ::SendMessageW(reinterpret_cast<TForm1 *>(form)->Handle(), WM_DROPFILES, wParam,
                        reinterpret_cast<LPARAM>(control));
         return 0;
+    case WM_CONTEXTMENU:
+        ::SendMessageW(reinterpret_cast<TForm1 *>(form)->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control),
+                       lParam);
+        return 0;
+    default:
+        return ::DefSubclassProc(control, message, wParam, lParam);
     }
-    return ::DefSubclassProc(control, message, wParam, lParam);
+}
+
+// The items of a path box's menu below the first, each enabled when the box
+// can do it now, as the box's own menu has them.
+void AddPathBoxItems(HMENU menu, HWND edit, int firstId)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const auto length = static_cast<DWORD>(::GetWindowTextLengthW(edit));
+    const bool enabled = ::IsWindowEnabled(edit) != FALSE;
+    const bool selected = start != end;
+    for (const layout::PathBoxMenuItem &item : layout::PathBoxMenu) {
+        bool can = false;
+        switch (item.item) {
+        case layout::PathBoxItem::Undo:
+            can = ::SendMessageW(edit, EM_CANUNDO, 0, 0) != 0;
+            break;
+        case layout::PathBoxItem::Cut:
+        case layout::PathBoxItem::Copy:
+        case layout::PathBoxItem::Delete:
+            can = selected;
+            break;
+        case layout::PathBoxItem::Paste:
+            can = ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+            break;
+        case layout::PathBoxItem::SelectAll:
+            can = length > 0 && (start > 0 || end < length);
+            break;
+        }
+        if (item.apart)
+            ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(menu, MF_STRING | (enabled && can ? MF_ENABLED : MF_GRAYED),
+                      static_cast<UINT_PTR>(firstId + static_cast<int>(item.item)), Wide(item.caption).c_str());
+    }
+}
+
+// What the box's own menu does for item.
+void DoPathBoxItem(HWND edit, layout::PathBoxItem item)
+{
+    switch (item) {
+    case layout::PathBoxItem::Undo:
+        ::SendMessageW(edit, WM_UNDO, 0, 0);
+        break;
+    case layout::PathBoxItem::Cut:
+        ::SendMessageW(edit, WM_CUT, 0, 0);
+        break;
+    case layout::PathBoxItem::Copy:
+        ::SendMessageW(edit, WM_COPY, 0, 0);
+        break;
+    case layout::PathBoxItem::Paste:
+        ::SendMessageW(edit, WM_PASTE, 0, 0);
+        break;
+    case layout::PathBoxItem::Delete:
+        ::SendMessageW(edit, WM_CLEAR, 0, 0);
+        break;
+    case layout::PathBoxItem::SelectAll:
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        break;
+    }
 }
 
 } // namespace
@@ -100,7 +146,8 @@ TForm1::TForm1(platform::Application &application, tolvane::GameImage &image)
     : OpenDialog1(platform::FileDialog::Purpose::Open, DialogTypes(layout::OpenFilter)),
       SaveDialog1(platform::FileDialog::Purpose::Save, DialogTypes(layout::SaveFilter)),
       OpenDialog2(platform::FileDialog::Purpose::Open, DialogTypes(layout::GameOpenFilter)),
-      OpenDialog3(platform::FileDialog::Purpose::Open, DialogTypes(layout::PatchOpenFilter)), presenter_(image, *this)
+      OpenDialog3(platform::FileDialog::Purpose::Open, DialogTypes(layout::PatchOpenFilter)), application_(application),
+      presenter_(image, *this)
 {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -146,23 +193,19 @@ TForm1::TForm1(platform::Application &application, tolvane::GameImage &image)
             // by the point of the drop.
             HWND made = rows_[tolvane::SlotIndex(k)].control(control);
             ::DragAcceptFiles(made, TRUE);
-            ::SetWindowSubclass(made, DropProc, 0, reinterpret_cast<DWORD_PTR>(this));
+            ::SetWindowSubclass(made, RowControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
         }
     }
     ::DragAcceptFiles(form_, TRUE);
     Button11 = Control(form_, WC_BUTTONW, layout::SaveAsCaption, BS_PUSHBUTTON | WS_TABSTOP, win32::SaveAsId);
 
-    IAccPropServices *services = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                  reinterpret_cast<void **>(&services))))
-        services = nullptr;
+    // What a screen reader says of a control, where the control's own
+    // caption would say too little ("Open" of which level?).
     for (int k = 1; k <= tolvane::LevelCount; ++k)
         for (SlotControl control : layout::SlotControls)
-            Annotate(services, Row(k).control(control), layout::AccessibleName(control, k),
+            Annotate(Row(k).control(control), CHILDID_SELF, layout::AccessibleName(control, k),
                      layout::AccessibleDescription(control, k));
-    Annotate(services, Button11, {}, layout::SaveAsDescription);
-    if (services)
-        services->Release();
+    Annotate(Button11, CHILDID_SELF, {}, layout::SaveAsDescription);
 
     SaveDialog1.setFileName(Wide(layout::SaveFileName));
     focus_ = Row(1).checkBox;
@@ -219,6 +262,44 @@ std::string TForm1::PathText(int k) const
 void TForm1::SetPathText(int k, const std::string &path)
 {
     ::SetWindowTextW(Row(k).edit, Wide(path).c_str());
+}
+
+void TForm1::EditLevel(int k)
+{
+    std::unique_ptr<TLevelWindow> &level = levels_[tolvane::SlotIndex(k)];
+    TLevelWindow::Owner &owner = *this;
+    if (level)
+        level->Raise();
+    else
+        level = std::make_unique<TLevelWindow>(application_, form_, owner, k, presenter_.OpenLevel(k));
+}
+
+void TForm1::LevelSaved(int k, const std::string &path)
+{
+    presenter_.LevelSaved(k, path);
+}
+
+void TForm1::LevelClosed(int k)
+{
+    levels_[tolvane::SlotIndex(k)].reset();
+}
+
+bool TForm1::CloseLevels()
+{
+    // Nothing else of the form's may run while a level window asks.
+    ::EnableWindow(form_, FALSE);
+    bool closed = true;
+    for (int k = 1; k <= tolvane::LevelCount && closed; ++k) {
+        if (TLevelWindow *level = LevelWindow(k)) {
+            ::SendMessageW(level->Handle(), WM_CLOSE, 0, 0);
+            if (LevelWindow(k)) {
+                LevelWindow(k)->Raise();
+                closed = false;
+            }
+        }
+    }
+    ::EnableWindow(form_, TRUE);
+    return closed;
 }
 
 void TForm1::ClickCheckBox(int k)
@@ -422,11 +503,7 @@ void TForm1::Dropped(HDROP drop, HWND control)
         ::DragQueryPoint(drop, &at);
         control = ::ChildWindowFromPointEx(form_, at, CWP_SKIPINVISIBLE);
     }
-    tolvane::editing::DropPlace place;
-    for (int k = 1; k <= tolvane::LevelCount; ++k)
-        for (SlotControl kind : layout::SlotControls)
-            if (control == Row(k).control(kind))
-                place = {k, kind};
+    const tolvane::editing::DropPlace place = PlaceOf(control);
     std::vector<std::string> paths(::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0));
     for (UINT i = 0; i < paths.size(); ++i) {
         std::wstring path(::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
@@ -438,31 +515,65 @@ void TForm1::Dropped(HDROP drop, HWND control)
     presenter_.Dropped(place, std::move(paths));
 }
 
-bool TForm1::ShowBaseMenu(HWND control, LPARAM at)
+tolvane::editing::DropPlace TForm1::PlaceOf(HWND control) const
 {
-    // From the keys, the point is -1, -1.
-    const bool fromKeys = at == -1;
-    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    if (control == form_ && !fromKeys)
-        control = ControlAt(point);
     for (int k = 1; k <= tolvane::LevelCount; ++k)
         for (SlotControl kind : layout::SlotControls)
             if (control == Row(k).control(kind))
-                return false;
+                return {k, kind};
+    return {};
+}
+
+void TForm1::ShowContextMenu(HWND control, LPARAM at)
+{
+    // From the keys, the point is -1, -1: the menu opens below the control,
+    // or at the top of the form when no control has the focus.
+    const bool fromKeys = at == -1;
+    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    // A click on a disabled control is the form's.
+    if (control == form_ && !fromKeys)
+        control = ControlAt(point);
     if (fromKeys) {
         RECT place{};
         ::GetWindowRect(control, &place);
         point = {place.left, control == form_ ? place.top : place.bottom};
     }
+    if (const int k = PlaceOf(control).k; k != 0)
+        ShowSlotMenu(k, control, point);
+    else
+        ShowBaseMenu(point);
+}
+
+void TForm1::ShowSlotMenu(int k, HWND control, POINT at)
+{
+    const bool pathBox = control == Row(k).edit;
+    if (pathBox && ::IsWindowEnabled(control))
+        ::SetFocus(control);
+
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuW(menu, MF_STRING, win32::EditLevelId, Wide(layout::EditLevelItem(k)).c_str());
+    constexpr int FirstPathBoxItem = win32::EditLevelId + 1;
+    if (pathBox)
+        AddPathBoxItems(menu, control, FirstPathBoxItem);
+    const int chosen = static_cast<int>(
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, form_, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen == win32::EditLevelId)
+        presenter_.Handle([this, k] { EditLevel(k); });
+    else if (chosen >= FirstPathBoxItem)
+        DoPathBoxItem(control, static_cast<layout::PathBoxItem>(chosen - FirstPathBoxItem));
+}
+
+void TForm1::ShowBaseMenu(POINT at)
+{
     HMENU menu = ::CreatePopupMenu();
     for (std::size_t i = 0; i < std::size(layout::BaseMenu); ++i)
         ::AppendMenuW(menu, MF_STRING, i + 1, Wide(layout::BaseMenu[i].caption).c_str());
     const auto chosen = static_cast<std::size_t>(
-        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0, form_, nullptr));
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, form_, nullptr));
     ::DestroyMenu(menu);
     if (chosen > 0)
         presenter_.Perform(layout::BaseMenu[chosen - 1].command);
-    return true;
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -533,9 +644,8 @@ LRESULT TForm1::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         Dropped(reinterpret_cast<HDROP>(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
     case WM_CONTEXTMENU:
-        if (ShowBaseMenu(reinterpret_cast<HWND>(wParam), lParam))
-            return 0;
-        return ::DefWindowProcW(window, message, wParam, lParam);
+        ShowContextMenu(reinterpret_cast<HWND>(wParam), lParam);
+        return 0;
     case WM_DPICHANGED: {
         const RECT &suggested = *reinterpret_cast<const RECT *>(lParam);
         ::SetWindowPos(form_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -543,7 +653,10 @@ LRESULT TForm1::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_CLOSE:
-        ::DestroyWindow(window);
+        // Not from under a dialog of the form's; and the level windows go
+        // first, each asking where its level changed.
+        if (::IsWindowEnabled(window) && CloseLevels())
+            ::DestroyWindow(window);
         return 0;
     case WM_DESTROY:
         form_ = nullptr;

@@ -5,6 +5,7 @@
 #include "game/types.h"
 #include "platform/win32/application.h"
 #include "platform/win32/file_dialog.h"
+#include "ui/win32/level_window.h"
 #include "ui/win32/slot_tooltip.h"
 #include "ui/window_layout.h"
 
@@ -13,6 +14,7 @@
 #include <shellapi.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,10 +22,12 @@
 // slots, each a check box that selects it, a path box for its level file and
 // an Open button, and Save as, laid out as ui/window_layout.h says and
 // scaled by its monitor's pixels per inch. Resting the pointer on a slot's
-// check box or path box shows the level that the slot would place. What it
-// does is its presenter's (editing/main_window.h); this holds the controls
-// and hands it their messages.
-class TForm1 final : private tolvane::editing::MainWindowHost {
+// check box or path box shows the level that the slot would place; its
+// row's context menu opens the slot's level window, one at most, owned by
+// the form and closed with it. What it does is its presenter's
+// (editing/main_window.h); this holds the controls and the level windows and
+// hands it their messages.
+class TForm1 final : private tolvane::editing::MainWindowHost, private TLevelWindow::Owner {
 public:
     // Makes the window, owned by application's, at its place, hidden; saves
     // write image, which the window changes only through saves and the base
@@ -45,6 +49,12 @@ public:
 
     // What the window does, the handlers of its controls among it.
     tolvane::editing::MainWindow &Presenter() { return presenter_; }
+    // The first item of slot k's context menu: opens its level window with
+    // what the presenter's OpenLevel says, or brings the one open to the
+    // front.
+    void EditLevel(int k);
+    // Slot k's level window while it is open, else null.
+    TLevelWindow *LevelWindow(int k) const { return levels_[tolvane::SlotIndex(k)].get(); }
 
     struct SlotRow {
         HWND checkBox;
@@ -76,11 +86,15 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Command(int id);
-    // The menu of the game to start from, for a context menu asked of
-    // control (of the form, for a disabled control at the point) at a point
-    // of the screen, or from the keys: on the form's free area, its labels
-    // and Save as. Returns false for a control of a row.
-    bool ShowBaseMenu(HWND control, LPARAM at);
+    // The context menu asked of control (of the form, for a disabled control
+    // at the point) at a point of the screen, or from the keys: its row's
+    // menu for a control of a row; elsewhere, on the form's free area, its
+    // labels and Save as, the menu of the game to start from.
+    void ShowContextMenu(HWND control, LPARAM at);
+    void ShowSlotMenu(int k, HWND control, POINT at);
+    void ShowBaseMenu(POINT at);
+    // Where control is: its row and kind, k 0 for a control of no row.
+    tolvane::editing::DropPlace PlaceOf(HWND control) const;
     // Places the controls and sets their font for dpi pixels per inch.
     void Scale(UINT dpi);
     void AddTooltip(HWND control);
@@ -94,7 +108,13 @@ private:
     HWND ControlAt(POINT at) const;
     // Files dropped onto control, or onto the form where control is null.
     void Dropped(HDROP drop, HWND control);
+    // Closes every level window as its close box would, which asks first
+    // where the level has changed; false when one stays open.
+    bool CloseLevels();
+    void LevelSaved(int k, const std::string &path) override;
+    void LevelClosed(int k) override;
 
+    platform::Application &application_;
     tolvane::editing::MainWindow presenter_;
     HWND form_ = nullptr;
     HWND tooltip_ = nullptr;
@@ -105,4 +125,5 @@ private:
     // What the tooltip shows while it is open.
     std::optional<SlotToolTip> tip_;
     std::array<SlotRow, tolvane::LevelCount> rows_{};
+    std::array<std::unique_ptr<TLevelWindow>, tolvane::LevelCount> levels_;
 };
