@@ -331,6 +331,9 @@ TEST_F(LevelWindowTest, AnUntouchedLevelSavesAsTheLinuxBuildExportsIt)
     EXPECT_TRUE(save.Confirm(dir / L"level05.txt"));
     EXPECT_TRUE(WaitUntil([&] { return Ticked(CheckBox(5)); }));
     EXPECT_EQ(ReadFile(dir / L"level05.txt"), ReadFile(HostPath(TOLVANE_LINUX_REFERENCE "/level-5.txt")));
+    // The slot ticked as a click ticks it, but the keys stay the level
+    // window's.
+    EXPECT_EQ(::GetForegroundWindow(), level.window);
 
     // Saved, nothing is asked when the main window closes.
     ::PostMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0);

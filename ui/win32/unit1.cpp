@@ -304,7 +304,12 @@ bool TForm1::CloseLevels()
 
 void TForm1::ClickCheckBox(int k)
 {
-    ::SendMessageW(Row(k).checkBox, BM_CLICK, 0, 0);
+    // What a click does, told to the form as a click tells it, but without
+    // the focus that BM_CLICK's button press would take: a level window
+    // whose save ticks the box keeps its keys.
+    HWND box = Row(k).checkBox;
+    ::SendMessageW(box, BM_SETCHECK, Ticked(k) ? BST_UNCHECKED : BST_CHECKED, 0);
+    ::SendMessageW(form_, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(box), BN_CLICKED), reinterpret_cast<LPARAM>(box));
 }
 
 void TForm1::EnableRow(int k, bool enabled)
