@@ -293,6 +293,20 @@ bool Modal::Confirm(const std::wstring &fileName) const
     return Click(IDOK);
 }
 
+std::vector<std::wstring> Modal::Types() const
+{
+    const HWND list = Item(FileTypeList);
+    std::vector<std::wstring> types;
+    const auto count = ::SendMessageW(list, CB_GETCOUNT, 0, 0);
+    for (WPARAM i = 0; static_cast<LRESULT>(i) < count; ++i) {
+        std::wstring type(static_cast<std::size_t>(::SendMessageW(list, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+        type.resize(
+            static_cast<std::size_t>(::SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(type.data()))));
+        types.push_back(type);
+    }
+    return types;
+}
+
 void Modal::ChooseType(int index) const
 {
     ::SendMessageW(Item(FileTypeList), CB_SETCURSEL, static_cast<WPARAM>(index), 0);

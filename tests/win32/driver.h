@@ -122,6 +122,8 @@ public:
     HWND window() const { return window_; }
     HWND Item(int id) const { return ::GetDlgItem(window_, id); }
     std::wstring FileName() const { return TextOf(Item(FileNameBox)); }
+    // The file types that a file dialog lists, in their order.
+    std::vector<std::wstring> Types() const;
 
     // The modal window's buttons are clicked as posted messages: the click
     // returns when the editor has handled it, and the editor may be busy

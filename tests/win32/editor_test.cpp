@@ -55,19 +55,6 @@ bool Ticked(HWND checkBox)
     return ::SendMessageW(checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-std::vector<std::wstring> ItemsOf(HWND list)
-{
-    std::vector<std::wstring> items;
-    const auto count = ::SendMessageW(list, CB_GETCOUNT, 0, 0);
-    for (WPARAM i = 0; static_cast<LRESULT>(i) < count; ++i) {
-        std::wstring item(static_cast<std::size_t>(::SendMessageW(list, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-        item.resize(
-            static_cast<std::size_t>(::SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
-        items.push_back(item);
-    }
-    return items;
-}
-
 // A key pressed and let go where the focus is, through the window's message
 // loop as a key from the keyboard goes.
 void Press(HWND focus, WPARAM key)
@@ -264,7 +251,7 @@ TEST_F(EditorTest, OpenDialogIsSharedAndRemembersOnlyWhatIsConfirmed)
     ASSERT_NE(first.window(), nullptr);
     EXPECT_FALSE(::IsWindowEnabled(form));
     EXPECT_EQ(first.FileName(), L"");
-    EXPECT_EQ(ItemsOf(first.Item(FileTypeList)), (std::vector<std::wstring>{L"*.txt", L"*.*"}));
+    EXPECT_EQ(first.Types(), (std::vector<std::wstring>{L"*.txt", L"*.*"}));
     EXPECT_EQ(::SendMessageW(first.Item(FileTypeList), CB_GETCURSEL, 0, 0), 0);
     // Centred across the form's monitor and a third of the way down.
     MONITORINFO monitor{};
@@ -311,7 +298,7 @@ TEST_F(EditorTest, SaveWritesWhatTolvaneBuildWritesAndLevelsStay)
     const Modal save = ClickForModal(::GetDlgItem(form, SaveAsId));
     ASSERT_NE(save.window(), nullptr);
     EXPECT_EQ(save.FileName(), L"tolvane.fxe");
-    EXPECT_EQ(ItemsOf(save.Item(FileTypeList)), (std::vector<std::wstring>{L"*.fxe", L"*.*"}));
+    EXPECT_EQ(save.Types(), (std::vector<std::wstring>{L"*.fxe", L"*.*"}));
     EXPECT_EQ(::SendMessageW(save.Item(FileTypeList), CB_GETCURSEL, 0, 0), 0);
     EXPECT_TRUE(save.Confirm(first));
     Settle();
@@ -494,7 +481,7 @@ TEST_F(EditorTest, TheFreeAreasMenuStartsFromAGameFileAndAppliesAPatchAsTolvaneB
     // A right click on the free area beside the labels.
     const Modal game = ChooseFromBaseMenu(form, editor.id(), form, MAKELPARAM(frame.left + 250, frame.top + 30), 'S');
     ASSERT_NE(game.window(), nullptr);
-    EXPECT_EQ(ItemsOf(game.Item(FileTypeList)), (std::vector<std::wstring>{L"*.fxe", L"*.*"}));
+    EXPECT_EQ(game.Types(), (std::vector<std::wstring>{L"*.fxe", L"*.*"}));
     EXPECT_TRUE(game.Confirm(castle));
     Settle();
     EXPECT_EQ(TextOf(form), L"Tolvane Editor");
@@ -504,8 +491,7 @@ TEST_F(EditorTest, TheFreeAreasMenuStartsFromAGameFileAndAppliesAPatchAsTolvaneB
     // From the keys, on Save as.
     const Modal patchDialog = ChooseFromBaseMenu(form, editor.id(), ::GetDlgItem(form, SaveAsId), -1, 'A');
     ASSERT_NE(patchDialog.window(), nullptr);
-    EXPECT_EQ(ItemsOf(patchDialog.Item(FileTypeList)),
-              (std::vector<std::wstring>{L"*.bps;*.ips", L"*.bps", L"*.ips", L"*.*"}));
+    EXPECT_EQ(patchDialog.Types(), (std::vector<std::wstring>{L"*.bps;*.ips", L"*.bps", L"*.ips", L"*.*"}));
     EXPECT_TRUE(patchDialog.Confirm(patch));
     Settle();
     saveAs(dir / L"patched.fxe");

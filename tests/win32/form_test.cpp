@@ -649,6 +649,22 @@ TEST_P(ContextMenuTest, FirstItemEditsTheLevelAndAPathBoxKeepsItsOwn)
 INSTANTIATE_TEST_SUITE_P(Rows, ContextMenuTest, testing::ValuesIn(MenuCases),
                          [](const testing::TestParamInfo<MenuCase> &row) { return std::string(row.param.name); });
 
+TEST_F(FormTest, LevelWindowsFileMenuOffersExportBesideSaving)
+{
+    form.EditLevel(3);
+    ASSERT_NE(form.LevelWindow(3), nullptr);
+    HMENU file = ::GetSubMenu(::GetMenu(form.LevelWindow(3)->Handle()), 0);
+    std::vector<std::wstring> items;
+    for (int i = 0; i < ::GetMenuItemCount(file); ++i) {
+        wchar_t text[64] = {};
+        ::GetMenuStringW(file, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        items.emplace_back(text);
+    }
+    EXPECT_EQ(items,
+              (std::vector<std::wstring>{L"&Save\tCtrl+S", L"Save &as\u2026\tCtrl+Shift+S", L"&Export\u2026\tCtrl+E",
+                                         L"&Load a level file\u2026\tCtrl+O", L"&Close\tCtrl+W"}));
+}
+
 TEST_F(FormTest, LevelWindowDrawsTheGridSharpAndScalesWithItsMonitor)
 {
     // The pointer away from both windows, where it shows no tooltip.

@@ -335,6 +335,24 @@ TEST_F(LevelWindowTest, AnUntouchedLevelSavesAsTheLinuxBuildExportsIt)
     // window's.
     EXPECT_EQ(::GetForegroundWindow(), level.window);
 
+    // Exported by the ending of the name, as tolvane-build exports it; the
+    // window and the slot stay as they were.
+    PressKey('E', true);
+    const Modal exported(WaitForWindow(editor.id(), DialogClass, level.window));
+    ASSERT_NE(exported.window(), nullptr);
+    EXPECT_EQ(exported.FileName(), L"level05.txt");
+    EXPECT_EQ(exported.Types(), (std::vector<std::wstring>{L"*.txt", L"*.csv", L"*.tmx", L"*.png", L"*.*"}));
+    // The type chosen to match the name, as Wine's dialog adds the chosen
+    // type's ending to a name that ends otherwise.
+    exported.ChooseType(1);
+    EXPECT_TRUE(exported.Confirm(dir / L"five.csv"));
+    EXPECT_TRUE(WaitUntil([&] { return !ReadFile(dir / L"five.csv").empty(); }));
+    const Outcome built = RunProgram(BuildProgram, {L"-e", L"5", L"-o", dir / L"built.csv"});
+    ASSERT_EQ(built.exitCode, 0U) << built.err;
+    EXPECT_EQ(ReadFile(dir / L"five.csv"), ReadFile(dir / L"built.csv"));
+    EXPECT_EQ(level.Caption(), "Level 05 — level05.txt — Tolvane Editor");
+    EXPECT_EQ(TextOf(Edit(5)), dir / L"level05.txt");
+
     // Saved, nothing is asked when the main window closes.
     ::PostMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(editor.Wait(), 0U);
