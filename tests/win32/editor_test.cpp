@@ -459,7 +459,12 @@ Modal ChooseFromBaseMenu(HWND form, DWORD editorId, HWND control, LPARAM at, WPA
         return Modal(nullptr);
     }
     Press(menu, key);
-    return Modal(key == 'B' ? nullptr : WaitForWindow(editorId, DialogClass, form));
+    if (key != 'B')
+        return Modal(WaitForWindow(editorId, DialogClass, form));
+    // The built-in game shows nothing: the menu gone is the sign that the
+    // key chose it, before a save may rely on it.
+    EXPECT_TRUE(WaitForNoWindow(editorId, L"#32768")) << "the menu did not take " << static_cast<char>(key);
+    return Modal(nullptr);
 }
 
 TEST_F(EditorTest, TheFreeAreasMenuStartsFromAGameFileAndAppliesAPatchAsTolvaneBuildDoes)
