@@ -91,6 +91,21 @@ TEST(LevelWindowTextsTest, CaptionsAndNames)
     EXPECT_EQ(ToolCaption(ToolButtonOf(LevelTool::Fill)), "Fill (F)");
 }
 
+// A dialog that adds its type's ending to a typed name must open on the type
+// of the name offered, or level05.txt offered after an export to .csv would
+// be saved as level05.txt.csv.
+TEST(FileTypeOfTest, TheTypeWhosePatternTheNameEndsIn)
+{
+    EXPECT_EQ(FileTypeOf(LevelSaveFilter, "levels/level05.txt"), 1);
+    EXPECT_EQ(FileTypeOf(LevelSaveFilter, "level05.CSV"), 2);
+    EXPECT_EQ(FileTypeOf(LevelSaveFilter, "castle.tmx"), 3);
+    EXPECT_EQ(FileTypeOf(LevelSaveFilter, "castle.png"), 4);
+    EXPECT_EQ(FileTypeOf(LevelSaveFilter, "castle.lvl"), 5);
+    EXPECT_EQ(FileTypeOf(LevelSaveFilter, "txt"), 5);
+    EXPECT_EQ(FileTypeOf(PatchOpenFilter, "fix.ips"), 1);
+    EXPECT_EQ(FileTypeOf("*.txt|*.txt", "castle.lvl"), 1);
+}
+
 struct TipCase {
     const char *name;
     Place frame;

@@ -6,6 +6,7 @@
 #include "game/messages.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace tolvane::layout {
 
@@ -129,6 +130,33 @@ std::vector<FileType> FileTypes(std::string_view filter)
         filter.remove_prefix(next == std::string_view::npos ? filter.size() : next + 1);
     }
     return types;
+}
+
+int FileTypeOf(std::string_view filter, std::string_view name)
+{
+    const auto endsIn = [name](std::string_view ending) {
+        return name.size() >= ending.size() &&
+               std::equal(ending.rbegin(), ending.rend(), name.rbegin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    const std::vector<FileType> types = FileTypes(filter);
+    int everyFile = 0;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        std::string_view patterns = types[i].patterns;
+        while (!patterns.empty()) {
+            const auto semicolon = patterns.find(';');
+            const std::string_view pattern = patterns.substr(0, semicolon);
+            patterns.remove_prefix(semicolon == std::string_view::npos ? patterns.size() : semicolon + 1);
+            const int index = static_cast<int>(i) + 1;
+            if (pattern == "*.*" || pattern == "*") {
+                everyFile = everyFile ? everyFile : index;
+            } else if (pattern.starts_with('*') && endsIn(pattern.substr(1))) {
+                return index;
+            }
+        }
+    }
+    return everyFile ? everyFile : 1;
 }
 
 std::string EditLevelItem(int k)

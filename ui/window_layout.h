@@ -127,6 +127,12 @@ struct FileType {
 // is dropped.
 std::vector<FileType> FileTypes(std::string_view filter);
 
+// The type, counted from 1, that a save dialog offering name opens on: the
+// first whose pattern name ends in, regardless of case, else the first that
+// means every file, else 1. A dialog that adds its type's ending to a name
+// (Windows' does) then keeps the name offered as it is.
+int FileTypeOf(std::string_view filter, std::string_view name);
+
 // The level window: one for each slot, opened from the item below on the
 // context menu of the slot's row. Texts here are UTF-8; a path in them is
 // in the file system's encoding.

@@ -31,6 +31,7 @@ public:
     void setFileName(const QString &fileName) { fileName_ = fileName; }
     // The file type chosen, counted from 1 in the order given.
     int filterIndex() const { return filterIndex_; }
+    void setFilterIndex(int index) { filterIndex_ = index; }
 
 private:
     Purpose purpose_;

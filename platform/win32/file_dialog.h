@@ -35,6 +35,7 @@ public:
     void setFileName(std::wstring fileName) { fileName_ = std::move(fileName); }
     // The file type chosen, counted from 1 in the order given.
     int filterIndex() const { return filterIndex_; }
+    void setFilterIndex(int index) { filterIndex_ = index; }
 
 private:
     Purpose purpose_;

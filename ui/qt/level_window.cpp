@@ -231,6 +231,7 @@ void TLevelWindow::closeEvent(QCloseEvent *event)
 std::optional<std::string> TLevelWindow::AskSavePath(const std::string &offered)
 {
     SaveDialog.setFileName(platform::FromNative(offered));
+    SaveDialog.setFilterIndex(layout::FileTypeOf(layout::LevelSaveFilter, offered));
     if (!SaveDialog.Execute(this))
         return std::nullopt;
     return platform::NativePath(SaveDialog.fileName());

@@ -348,6 +348,7 @@ void TLevelWindow::Command(WORD id, bool accelerator)
 std::optional<std::string> TLevelWindow::AskSavePath(const std::string &offered)
 {
     saveDialog_.setFileName(Wide(offered));
+    saveDialog_.setFilterIndex(layout::FileTypeOf(layout::LevelSaveFilter, offered));
     if (!saveDialog_.Execute(window_))
         return std::nullopt;
     return platform::ToUtf8(saveDialog_.fileName());
