@@ -214,6 +214,13 @@ DWORD Process::Wait()
     return exitCode;
 }
 
+DWORD Process::ExitCode() const
+{
+    DWORD exitCode = STILL_ACTIVE;
+    ::GetExitCodeProcess(info_.hProcess, &exitCode);
+    return exitCode;
+}
+
 bool WaitUntil(const std::function<bool()> &ready)
 {
     const auto end = std::chrono::steady_clock::now() + Patience;
@@ -239,11 +246,19 @@ bool WaitForNoWindow(DWORD processId, const wchar_t *windowClass)
 
 std::wstring TextOf(HWND window)
 {
-    const auto length = static_cast<std::size_t>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
-    std::wstring text(length + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-    return text;
+    // The program may change the text between the two messages: a text that
+    // fills the buffer is read again with more room, never cut short.
+    std::size_t room = static_cast<std::size_t>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 2;
+    for (;;) {
+        std::wstring text(room, L'\0');
+        const auto length = static_cast<std::size_t>(
+            ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+        if (length + 1 < room) {
+            text.resize(length);
+            return text;
+        }
+        room *= 2;
+    }
 }
 
 std::wstring ClassOf(HWND window)

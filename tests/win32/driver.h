@@ -78,6 +78,8 @@ public:
     // Waits for the end; returns its exit code, or STILL_ACTIVE when it has
     // not ended in time.
     DWORD Wait();
+    // Its exit code now, STILL_ACTIVE while it runs.
+    DWORD ExitCode() const;
 
 private:
     PROCESS_INFORMATION info_{};

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,13 @@ protected:
         ASSERT_TRUE(BringToFront(form));
     }
 
+    // A window that is not found may have gone with the whole program.
+    void TearDown() override
+    {
+        if (HasFailure() && editor.ExitCode() != STILL_ACTIVE)
+            ADD_FAILURE() << "the editor ended on its own, with exit code 0x" << std::hex << editor.ExitCode();
+    }
+
     HWND CheckBox(int k) const { return ::GetDlgItem(form, ControlId(layout::SlotControl::CheckBox, k)); }
     HWND Edit(int k) const { return ::GetDlgItem(form, ControlId(layout::SlotControl::Edit, k)); }
 
@@ -227,7 +235,7 @@ TEST_F(LevelWindowTest, MakesALevelWithTheMouseAndTheKeysAndThenPlacesIt)
     EXPECT_TRUE(WaitUntil([&] { return TextOf(level.Part(BrushId)) == L"Brush: 39"; }));
     DragAlong({level.Cell(0, 0), level.Cell(0, 1), level.Cell(0, 3)});
     EXPECT_TRUE(WaitUntil([&] { return level.Status() == "Row 1, column 4: 39"; })) << level.Status();
-    EXPECT_EQ(level.Caption(), "*Level 03 — Tolvane Editor");
+    EXPECT_TRUE(WaitUntil([&] { return level.Caption() == "*Level 03 — Tolvane Editor"; })) << level.Caption();
 
     // The second row typed as the level file has it, with each commit key.
     PressKey(VK_DOWN);
@@ -427,7 +435,8 @@ TEST_F(LevelWindowTest, OpensAFileWithItsWarningsAndAFileThatFailsNotAtAll)
     EXPECT_TRUE(open.Confirm(nines));
     WaitForCursor(level, "Row 1, column 2: 9");
     EXPECT_FALSE(::IsWindowVisible(level.Part(NotesId)));
-    EXPECT_EQ(level.Caption(), "*Level 04 — warned.txt — Tolvane Editor");
+    EXPECT_TRUE(WaitUntil([&] { return level.Caption() == "*Level 04 — warned.txt — Tolvane Editor"; }))
+        << level.Caption();
 }
 
 TEST_F(LevelWindowTest, ClosingAsksOnlyWhileALevelHasChanged)
