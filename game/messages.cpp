@@ -83,6 +83,8 @@ std::string FoundText(const platform::Finding &finding)
         return "It is not a regular file.";
     case platform::Finding::Kind::MissingFolder:
         return "The folder " + finding.folder + " does not exist.";
+    case platform::Finding::Kind::DeviceName:
+        return "Windows keeps that name for a device, in every folder.";
     case platform::Finding::Kind::None:
         break;
     }

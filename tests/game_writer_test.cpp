@@ -358,6 +358,10 @@ TEST_P(RefusedOutputTest, NothingIsWrittenAndNoLevelRead)
     EXPECT_EQ(dir.Names(), names);
 }
 
+#ifdef _WIN32
+constexpr char DeviceNote[] = "Windows keeps that name for a device, in every folder.";
+#endif
+
 const RefusedOutput RefusedOutputs[] = {
     {"MissingFolder", "@nowhere/out.fxe", platform::io_code::PathNotFound, {"The folder @nowhere does not exist."}},
     {"Folder", "@folder", platform::io_code::AccessDenied, {"It is a folder, not a file."}},
@@ -369,13 +373,13 @@ const RefusedOutput RefusedOutputs[] = {
 #ifdef _WIN32
     // Names that Windows keeps for devices, in any folder and whatever
     // follows a dot, would write nowhere and succeed.
-    {"DeviceName", "@aux.fxe", platform::io_code::PathNotFound},
-    {"DeviceNameAlone", "con", platform::io_code::PathNotFound},
-    {"DeviceNameInCapitalsWithDigit", "@COM1.txt", platform::io_code::PathNotFound},
-    {"DeviceNameWithSuperscriptDigit", "@lpt\u00b2", platform::io_code::PathNotFound},
-    {"DeviceNameBeforeBlanks", "@prn .fxe", platform::io_code::PathNotFound},
-    {"DeviceNameWithColon", "nul:", platform::io_code::PathNotFound},
-    {"NulWithAnExtension", "@nul.fxe", platform::io_code::PathNotFound},
+    {"DeviceName", "@aux.fxe", platform::io_code::PathNotFound, {DeviceNote}},
+    {"DeviceNameAlone", "con", platform::io_code::PathNotFound, {DeviceNote}},
+    {"DeviceNameInCapitalsWithDigit", "@COM1.txt", platform::io_code::PathNotFound, {DeviceNote}},
+    {"DeviceNameWithSuperscriptDigit", "@lpt\u00b2", platform::io_code::PathNotFound, {DeviceNote}},
+    {"DeviceNameBeforeBlanks", "@prn .fxe", platform::io_code::PathNotFound, {DeviceNote}},
+    {"DeviceNameWithColon", "nul:", platform::io_code::PathNotFound, {DeviceNote}},
+    {"NulWithAnExtension", "@nul.fxe", platform::io_code::PathNotFound, {DeviceNote}},
     {"QuotesAroundNothing", "\"\"", platform::io_code::PathNotFound},
 #else
     {"LinkToFolder", "@to-folder", platform::io_code::AccessDenied, {"It is a folder, not a file."}},

@@ -195,7 +195,7 @@ const OpenCase OpenCases[] = {
     {"TooShort", "@short.txt", ReadBeyondEndOfFile, {"The file ends after 3 of the 280 values."}},
 #ifdef _WIN32
     {"Device", "NUL", AccessDenied, {"It is not a regular file."}},
-    {"NameKeptForADevice", "@aux.txt", PathNotFound},
+    {"NameKeptForADevice", "@aux.txt", PathNotFound, {"Windows keeps that name for a device, in every folder."}},
     {"QuotesAroundNothing", "\"\"", FileNotFound},
 #else
     {"Pipe", "@pipe", AccessDenied, {"It is not a regular file."}},

@@ -163,7 +163,7 @@ std::wstring SystemPath(const std::string &path)
     const std::wstring full = FullPathName(*wide, path);
     const std::wstring_view name = std::wstring_view(full).substr(full.find_last_of(L'\\') + 1);
     if (full.starts_with(DevicePrefix) || IsDeviceName(name))
-        throw InOutError(io_code::PathNotFound, path);
+        throw InOutError(io_code::PathNotFound, path, {Finding::Kind::DeviceName, {}});
     if (full.starts_with(L"\\\\"))
         return std::wstring(NetworkPrefix) + full.substr(2);
     return std::wstring(LiteralPrefix) + full;

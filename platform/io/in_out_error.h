@@ -47,10 +47,10 @@ struct ErrorCode {
 
 // What the program found at the path that says why, where the cause alone
 // does not: a folder or another kind of file given as a file (with
-// AccessDenied), or a folder on the way that does not exist (with
-// PathNotFound).
+// AccessDenied), a folder on the way that does not exist or a name that
+// Windows keeps for a device (with PathNotFound).
 struct Finding {
-    enum class Kind { None, Folder, NotRegularFile, MissingFolder };
+    enum class Kind { None, Folder, NotRegularFile, MissingFolder, DeviceName };
 
     Kind kind = Kind::None;
     // For MissingFolder, the folder, as the path names it.

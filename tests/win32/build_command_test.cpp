@@ -138,8 +138,16 @@ const CommandCase CommandCases[] = {
      false},
     // As Explorer's "Copy as path" gives them, and a script may pass them on.
     {"PathsInQuotes", {L"-l", L"3=\"@level.txt\"", L"-o", L"\"@out.fxe\""}, 0, L"", true},
-    {"DeviceName", {L"-o", L"@aux.fxe"}, 1, L"tolvane-build: @aux.fxe: Invalid file name.", false},
-    {"DeviceNameAlone", {L"-l", L"3=@level.txt", L"-o", L"con"}, 1, L"tolvane-build: con: Invalid file name.", false},
+    {"DeviceName",
+     {L"-o", L"@aux.fxe"},
+     1,
+     L"tolvane-build: @aux.fxe: Invalid file name. Windows keeps that name for a device, in every folder.",
+     false},
+    {"DeviceNameAlone",
+     {L"-l", L"3=@level.txt", L"-o", L"con"},
+     1,
+     L"tolvane-build: con: Invalid file name. Windows keeps that name for a device, in every folder.",
+     false},
     {"NulDiscards", {L"-l", L"3=@level.txt", L"-o", L"NUL"}, 0, L"", false},
 };
 
