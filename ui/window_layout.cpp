@@ -1,12 +1,12 @@
 #include "ui/window_layout.h"
 
 #include "game/crc32.h"
+#include "game/file_names.h"
 #include "game/game_template.h"
 #include "game/level_picture.h"
 #include "game/messages.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace tolvane::layout {
 
@@ -134,24 +134,18 @@ std::vector<FileType> FileTypes(std::string_view filter)
 
 int FileTypeOf(std::string_view filter, std::string_view name)
 {
-    const auto endsIn = [name](std::string_view ending) {
-        return name.size() >= ending.size() &&
-               std::equal(ending.rbegin(), ending.rend(), name.rbegin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-               });
-    };
     const std::vector<FileType> types = FileTypes(filter);
     int everyFile = 0;
     for (std::size_t i = 0; i < types.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
         std::string_view patterns = types[i].patterns;
         while (!patterns.empty()) {
             const auto semicolon = patterns.find(';');
             const std::string_view pattern = patterns.substr(0, semicolon);
             patterns.remove_prefix(semicolon == std::string_view::npos ? patterns.size() : semicolon + 1);
-            const int index = static_cast<int>(i) + 1;
             if (pattern == "*.*" || pattern == "*") {
                 everyFile = everyFile ? everyFile : index;
-            } else if (pattern.starts_with('*') && endsIn(pattern.substr(1))) {
+            } else if (pattern.starts_with('*') && HasEnding(name, pattern.substr(1))) {
                 return index;
             }
         }

@@ -208,10 +208,8 @@ Process::~Process()
 
 DWORD Process::Wait()
 {
-    DWORD exitCode = STILL_ACTIVE;
-    if (::WaitForSingleObject(info_.hProcess, static_cast<DWORD>(Patience.count())) == WAIT_OBJECT_0)
-        ::GetExitCodeProcess(info_.hProcess, &exitCode);
-    return exitCode;
+    ::WaitForSingleObject(info_.hProcess, static_cast<DWORD>(Patience.count()));
+    return ExitCode();
 }
 
 DWORD Process::ExitCode() const
